@@ -1,0 +1,6 @@
+#pragma once
+
+// The engine's common include: fundamental types, containers, strings, math and delegates.
+
+#include "CoreTypes.h"
+#include "Containers/Array.h"
