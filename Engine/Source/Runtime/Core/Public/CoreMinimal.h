@@ -4,3 +4,6 @@
 
 #include "CoreTypes.h"
 #include "Containers/Array.h"
+#include "Misc/CString.h"
+#include "Containers/UnrealString.h"
+#include "Containers/StringConv.h"
