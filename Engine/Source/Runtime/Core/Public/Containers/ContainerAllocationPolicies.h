@@ -4,3 +4,8 @@
 class FDefaultAllocator
 {
 };
+
+/** The default allocation of TSet and TMap; like FDefaultAllocator, a tag only. */
+class FDefaultSetAllocator
+{
+};
