@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CoreTypes.h"
+
+/**
+ * Id of the game thread. Core records the thread that loads it (in practice the main thread); a host that
+ * runs its game loop elsewhere stores FPlatformTLS::GetCurrentThreadId() here before starting any work.
+ */
+extern CORE_API uint32 GGameThreadId;
+
+/** True once GGameThreadId names a thread; Core sets it when it records the loading thread. */
+extern CORE_API bool GIsGameThreadIdInitialized;
+
+/** True on the game thread, and on every thread while no game thread has been recorded. */
+CORE_API bool IsInGameThread();
