@@ -1,0 +1,46 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Containers/UnrealString.h"
+#include "Templates/SharedPointer.h"
+
+#include <type_traits>
+
+class FJsonSerializer;
+
+/**
+ * Holds the JSON text that FJsonSerializer::Deserialize parses, and the reason of the last failed
+ * parse. Only TCHAR text is read.
+ */
+template <class CharType = TCHAR>
+class TJsonReader
+{
+	static_assert(std::is_same_v<CharType, TCHAR>, "JSON is read from TCHAR text only");
+
+public:
+	/** Empty until a parse fails; then what failed and the character offset where it did. */
+	const FString& GetErrorMessage() const { return ErrorMessage; }
+
+private:
+	friend class FJsonSerializer;
+	template <class>
+	friend class TJsonReaderFactory;
+
+	explicit TJsonReader(const FString& InText)
+		: Text(InText)
+	{
+	}
+
+	FString Text;
+	FString ErrorMessage;
+};
+
+template <class CharType = TCHAR>
+class TJsonReaderFactory
+{
+public:
+	static TSharedRef<TJsonReader<CharType>> Create(const FString& JsonString)
+	{
+		return MakeShareable(new TJsonReader<CharType>(JsonString));
+	}
+};
