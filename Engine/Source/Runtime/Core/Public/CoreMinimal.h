@@ -17,3 +17,6 @@
 #include "Misc/CString.h"
 #include "Containers/UnrealString.h"
 #include "Containers/StringConv.h"
+#include "UObject/NameTypes.h"
+#include "Internationalization/Text.h"
+#include "Logging/LogMacros.h"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/UnrealString.h"
+
+/** Names built into the name table; only None is used. */
+enum class EName : uint32
+{
+	None = 0,
+};
+
+inline constexpr EName NAME_None = EName::None;
+
+/**
+ * A case-insensitive identifier interned in a global, thread-safe table. Two names are equal when their texts are
+ * equal ignoring ASCII case; the text shown is the spelling under which the name was first created. Copying and
+ * comparing only touch an index. The empty text and "None" (in any case) are the none name.
+ */
+class CORE_API FName
+{
+public:
+	constexpr FName()
+		: Index(0)
+	{
+	}
+	constexpr FName(EName Name)
+		: Index(static_cast<uint32>(Name))
+	{
+	}
+	FName(const TCHAR* Name);
+	FName(const ANSICHAR* Name);
+	explicit FName(const FString& Name);
+
+	bool IsNone() const { return Index == 0; }
+
+	/** The first-registered spelling; "None" for the none name. */
+	FString ToString() const;
+
+	/** Equal texts ignoring case give equal indices; the index is stable for the life of the process. */
+	uint32 GetComparisonIndex() const { return Index; }
+
+	friend bool operator==(FName Lhs, FName Rhs) { return Lhs.Index == Rhs.Index; }
+
+	/** Lexical order of the texts, ignoring ASCII case. */
+	friend bool operator<(FName Lhs, FName Rhs) { return Lhs.Compare(Rhs) < 0; }
+	int32 Compare(const FName& Other) const;
+
+private:
+	uint32 Index;
+};
+
+inline uint32 GetTypeHash(FName Name)
+{
+	return Name.GetComparisonIndex();
+}

@@ -1,0 +1,103 @@
+#include "Internationalization/Internationalization.h"
+#include "Internationalization/Text.h"
+#include "UObject/NameTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+std::u16string Str(const FString& Value)
+{
+	return std::u16string(*Value);
+}
+} // namespace
+
+TEST(NameTest, EqualityIgnoresCaseAndKeepsTheFirstSpelling)
+{
+	const FName First(TEXT("NameTest_MixedCase"));
+	const FName Second(TEXT("nametest_mixedcase"));
+	EXPECT_EQ(First, Second);
+	EXPECT_EQ(GetTypeHash(First), GetTypeHash(Second));
+	EXPECT_EQ(Str(Second.ToString()), u"NameTest_MixedCase");
+	EXPECT_NE(First, FName(TEXT("NameTest_Other")));
+	EXPECT_EQ(FName(FString(TEXT("NAMETEST_MIXEDCASE"))), First);
+	EXPECT_EQ(FName("NameTest_MixedCase"), First);
+	EXPECT_TRUE(First == TEXT("NAMETEST_MIXEDCASE"));
+}
+
+TEST(NameTest, NoneIsTheDefaultTheEmptyTextAndNoneInAnyCase)
+{
+	EXPECT_TRUE(FName().IsNone());
+	EXPECT_EQ(FName(), NAME_None);
+	EXPECT_TRUE(FName(TEXT("")).IsNone());
+	EXPECT_TRUE(FName(static_cast<const TCHAR*>(nullptr)).IsNone());
+	EXPECT_TRUE(FName(TEXT("none")).IsNone());
+	EXPECT_EQ(Str(FName(NAME_None).ToString()), u"None");
+	EXPECT_FALSE(FName(TEXT("NoneSuch")).IsNone());
+}
+
+TEST(NameTest, OrderIsLexicalIgnoringCase)
+{
+	const FName Zebra(TEXT("NameTestZebra"));
+	const FName Apple(TEXT("nametestapple"));
+	EXPECT_TRUE(Apple < Zebra);
+	EXPECT_FALSE(Zebra < Apple);
+	EXPECT_FALSE(Apple < FName(TEXT("NAMETESTAPPLE")));
+}
+
+TEST(NameTest, ConcurrentCreationYieldsOneEntryPerName)
+{
+	constexpr int32 NumThreads = 8;
+	std::vector<std::thread> Threads;
+	std::vector<uint32> Indices(NumThreads);
+	std::atomic<bool> bGo{false};
+	for (int32 Thread = 0; Thread < NumThreads; ++Thread)
+	{
+		Threads.emplace_back([&, Thread] {
+			while (!bGo)
+			{
+			}
+			for (int32 Index = 0; Index < 200; ++Index)
+			{
+				FName(*FString::Printf(TEXT("NameTestThread%d"), Index));
+			}
+			Indices[Thread] = FName(Thread % 2 ? TEXT("NameTestShared") : TEXT("NAMETESTSHARED")).GetComparisonIndex();
+		});
+	}
+	bGo = true;
+	for (std::thread& Thread : Threads)
+	{
+		Thread.join();
+	}
+	for (const uint32 Index : Indices)
+	{
+		EXPECT_EQ(Index, Indices[0]);
+	}
+	EXPECT_EQ(FName(TEXT("nametestthread199")), FName(TEXT("NameTestThread199")));
+}
+
+TEST(TextTest, HoldsTheStringItWasMadeFrom)
+{
+	EXPECT_EQ(Str(FText::FromString(FString(TEXT("https://example.com/"))).ToString()), u"https://example.com/");
+	EXPECT_TRUE(FText().IsEmpty());
+	EXPECT_TRUE(FText::GetEmpty().IsEmpty());
+	EXPECT_FALSE(FText::FromString(FString(TEXT("x"))).IsEmpty());
+	EXPECT_EQ(Str(FText::FromName(NAME_None).ToString()), u"None");
+}
+
+TEST(InternationalizationTest, CurrentCultureDefaultsToUsEnglishAndCanBeSet)
+{
+	FInternationalization& I18N = FInternationalization::Get();
+	const FCultureRef Previous = I18N.GetCurrentCulture();
+	EXPECT_EQ(Str(Previous->GetDisplayName()), u"English (United States)");
+	EXPECT_EQ(Str(Previous->GetName()), u"en-US");
+
+	I18N.SetCurrentCulture(MakeShared<FCulture>(FString(TEXT("de-DE")), FString(TEXT("German (Germany)"))));
+	EXPECT_EQ(Str(FInternationalization::Get().GetCurrentCulture()->GetDisplayName()), u"German (Germany)");
+	I18N.SetCurrentCulture(Previous);
+}
