@@ -13,57 +13,6 @@ namespace
 {
 using FUtf16 = rapidjson::UTF16<char16_t>;
 
-/** Reads a counted run of TCHARs; an embedded null reads as the end, which the caller checks for. */
-class FTextStream
-{
-public:
-	using Ch = char16_t;
-
-	FTextStream(const Ch* InBegin, size_t Length)
-		: Begin(InBegin)
-		, Current(InBegin)
-		, End(InBegin + Length)
-	{
-	}
-
-	Ch Peek() const { return Current != End ? *Current : Ch(0); }
-	Ch Take() { return Current != End ? *Current++ : Ch(0); }
-	size_t Tell() const { return static_cast<size_t>(Current - Begin); }
-
-	// Only in-situ parsing writes to the input, and it is not used.
-	Ch* PutBegin()
-	{
-		checkNoEntry();
-	}
-	void Put(Ch) { checkNoEntry(); }
-	void Flush() {}
-	size_t PutEnd(Ch*)
-	{
-		checkNoEntry();
-	}
-
-private:
-	const Ch* Begin;
-	const Ch* Current;
-	const Ch* End;
-};
-} // namespace
-
-// The stream is three pointers, cheap enough for RapidJSON to work on a local copy.
-namespace rapidjson
-{
-template <>
-struct StreamTraits<FTextStream>
-{
-	enum
-	{
-		copyOptimization = 1
-	};
-};
-} // namespace rapidjson
-
-namespace
-{
 bool IsWellFormedUtf16(const char16_t* Text, rapidjson::SizeType Length)
 {
 	for (rapidjson::SizeType Index = 0; Index < Length; ++Index)
@@ -215,10 +164,18 @@ private:
 
 bool Parse(const FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutError)
 {
-	// Iterative parsing keeps the call stack flat whatever the input; the builder bounds the depth.
-	constexpr unsigned ParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+	// In-situ parsing hands numbers over as their own text; iterative parsing keeps the call stack flat whatever
+	// the input, and the builder bounds the depth.
+	constexpr unsigned ParseFlags =
+		rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-	FTextStream Stream(*Text, static_cast<size_t>(Text.Len()));
+	// In-situ parsing writes decoded strings over the text, so it works on a copy with its terminating null.
+	TArray<TCHAR> Buffer(Text.GetCharArray());
+	if (Buffer.IsEmpty())
+	{
+		Buffer.Add(TEXT('\0'));
+	}
+	rapidjson::GenericInsituStringStream<FUtf16> Stream(Buffer.GetData());
 	FTreeBuilder Builder;
 	rapidjson::GenericReader<FUtf16, FUtf16> Reader;
 	const rapidjson::ParseResult Result = Reader.Parse<ParseFlags>(Stream, Builder);
@@ -233,6 +190,7 @@ bool Parse(const FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutEr
 	}
 	else if (Stream.Tell() != static_cast<size_t>(Text.Len()))
 	{
+		// RapidJSON stops at a null character; anything after one is trailing text.
 		Reason = TEXT("The document root must not be followed by other values.");
 		Offset = Stream.Tell();
 	}
