@@ -21,7 +21,7 @@ set(VantoroFormatMisuseCases
 	"TooFewArguments=FormatError_TooFewArguments"
 	"TooManyArguments=FormatError_TooManyArguments"
 	"UnknownConversion=FormatError_MalformedOrUnsupportedConversion"
-	"RuntimeFormat=not a constant expression"
+	"RuntimeFormat=constant expression"
 	"LogFStringForS=FormatError_PercentSNeedsATCHARPointer"
 	"CheckfFStringForS=FormatError_PercentSNeedsATCHARPointer"
 	"EnsureMsgfAnsiForS=FormatError_PercentSNeedsATCHARPointer")

@@ -7,11 +7,11 @@
 
 void Misuse()
 {
-	const FString Text(TEXT("x"));
-	const char* Ansi = "x";
-	const int64 Big = 1;
-	const int32 Small = 1;
-	[[maybe_unused]] const TCHAR* RuntimeFormat = *Text;
+	[[maybe_unused]] const FString Text(TEXT("x"));
+	[[maybe_unused]] const char* Ansi = "x";
+	[[maybe_unused]] const int64 Big = 1;
+	[[maybe_unused]] const int32 Small = 1;
+	[[maybe_unused]] const TCHAR* NonLiteralFormat = *Text;
 #if defined(Control)
 	FString::Printf(TEXT("%s %d %lld %f %g %c %p %x %%"), *Text, Small, Big, 1.0, 2.0f, TEXT('c'), Ansi, 255u);
 	UE_LOG(LogTemp, Warning, TEXT("%s %d"), *Text, Small);
@@ -36,7 +36,7 @@ void Misuse()
 #elif defined(UnknownConversion)
 	FString::Printf(TEXT("%q"), Small);
 #elif defined(RuntimeFormat)
-	FString::Printf(RuntimeFormat);
+	FString::Printf(NonLiteralFormat);
 #elif defined(LogFStringForS)
 	UE_LOG(LogTemp, Warning, TEXT("%s"), Text);
 #elif defined(CheckfFStringForS)
