@@ -70,3 +70,16 @@ TEST(ArrayDeathTest, OutOfRangeIndexIsACheckedFailure)
 	TArray<int32> Values{1};
 	EXPECT_DEATH((void)Values[1], "Assertion failed");
 }
+
+TEST(ArrayTest, GetRefAddsReturnTheNewElementWhenTheArrayGrows)
+{
+	TArray<std::string> Values;
+	for (int32 Index = 0; Index < 40; ++Index)
+	{
+		std::string& Added = Values.Emplace_GetRef(std::to_string(Index));
+		EXPECT_EQ(&Added, &Values.Last());
+		Added += "!";
+	}
+	EXPECT_EQ(Values[0], "0!");
+	EXPECT_EQ(Values.Add_GetRef("x"), "x");
+}

@@ -14,6 +14,7 @@
 #include "Templates/UniquePtr.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
+#include "Delegates/Delegate.h"
 #include "Misc/CString.h"
 #include "Containers/UnrealString.h"
 #include "Containers/StringConv.h"

@@ -128,7 +128,9 @@ public:
 	template <typename... ArgsType>
 	ElementType& Emplace_GetRef(ArgsType&&... Args)
 	{
-		return Data[Emplace(std::forward<ArgsType>(Args)...)];
+		// Not Data[Emplace(...)]: the subscript reads Data before Emplace may reallocate it.
+		const SizeType Index = Emplace(std::forward<ArgsType>(Args)...);
+		return Data[Index];
 	}
 
 	/** Adds the item unless an equal one (by ==) is present; returns the index of the item either way. */

@@ -62,14 +62,12 @@ FORCEINLINE T Exchange(T& Value, U&& NewValue)
 	return Old;
 }
 
+// Declared only: sizeof of its result gives the count in a constant expression, for any array.
 template <typename T, SIZE_T N>
-constexpr SIZE_T UE_ARRAY_COUNT_Helper(const T (&)[N]) noexcept
-{
-	return N;
-}
+char (&UEArrayCountHelper(const T (&)[N]))[N + 1];
 
 /** Number of elements of a C array; refuses pointers. */
-#define UE_ARRAY_COUNT(Array) UE_ARRAY_COUNT_Helper(Array)
+#define UE_ARRAY_COUNT(Array) (sizeof(UEArrayCountHelper(Array)) - 1)
 
 /** A base for types that must not be copied. */
 class FNoncopyable
