@@ -17,9 +17,9 @@
 
 namespace
 {
-constexpr std::chrono::milliseconds KeepAliveTimeout{5000};
+constexpr std::chrono::milliseconds KeepAliveTimeout{2000};
 constexpr int32 MaxRequestsPerConnection = 1000;
-constexpr size_t WorkerThreads = 16;
+constexpr size_t WorkerThreads = 64;
 constexpr size_t BodyPiece = 64 * 1024;
 
 thread_local FHttpTestConnection* GCurrentConnection = nullptr;
@@ -70,6 +70,9 @@ public:
 		: ServeConnection(std::move(InServeConnection))
 	{
 	}
+
+	/** httplib listens with a backlog of five, which drops connection attempts of a burst of clients. */
+	void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 	bool ProcessRequest(httplib::Stream& Stream, bool bCloseAfter, bool& bConnectionClosed)
 	{
@@ -171,6 +174,7 @@ struct FHttpTestServer::FImpl
 		const int BoundPort = Listener.bind_to_any_port("127.0.0.1");
 		check(BoundPort > 0);
 		Port = static_cast<uint16>(BoundPort);
+		Listener.WidenBacklog();
 		ListenThread = std::thread([this] { Listener.listen_after_bind(); });
 		// stop() is ignored until the accept loop runs.
 		while (!Listener.is_running())
