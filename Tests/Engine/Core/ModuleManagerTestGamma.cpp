@@ -1,0 +1,18 @@
+#include "RecordingModule.h"
+
+#include "Modules/ModuleManager.h"
+
+namespace
+{
+class FCoreTestGammaModule : public FRecordingModule
+{
+public:
+	FCoreTestGammaModule()
+		: FRecordingModule("gamma")
+	{
+	}
+};
+}
+
+// A second module in the same binary as the one in ModuleManagerTest.cpp: their markers must link together.
+IMPLEMENT_MODULE(FCoreTestGammaModule, CoreTestGamma)
