@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/UnrealString.h"
+
+class FConfigCacheIni;
 
 /**
  * Id of the game thread. Core records the thread that loads it (in practice the main thread); a host that
@@ -13,3 +16,10 @@ extern CORE_API bool GIsGameThreadIdInitialized;
 
 /** True on the game thread, and on every thread while no game thread has been recorded. */
 CORE_API bool IsInGameThread();
+
+/** The configuration of the project; exists from the moment Core is loaded. */
+extern CORE_API FConfigCacheIni* GConfig;
+
+/** Names of the configuration files, to pass to GConfig: "Engine" and "Game". */
+extern CORE_API FString GEngineIni;
+extern CORE_API FString GGameIni;
