@@ -63,6 +63,26 @@ void BM_DeserializeObject(benchmark::State& State)
 }
 BENCHMARK(BM_DeserializeObject)->Unit(benchmark::kMillisecond);
 
+/** Only the parse and the tree building: the text copy and the freeing of the tree are not timed. */
+void BM_DeserializeObjectBuildOnly(benchmark::State& State)
+{
+	const FString& Text = SampleText();
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		FString Copy(Text);
+		State.ResumeTiming();
+		TSharedPtr<FJsonObject> Object;
+		const bool bParsed = FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(MoveTemp(Copy)), Object);
+		benchmark::DoNotOptimize(bParsed);
+		State.PauseTiming();
+		Object.Reset();
+		State.ResumeTiming();
+	}
+	State.SetBytesProcessed(State.iterations() * Text.Len());
+}
+BENCHMARK(BM_DeserializeObjectBuildOnly)->Unit(benchmark::kMillisecond);
+
 /** The library alone on the same UTF-16 text, building its own DOM. */
 void BM_RapidJsonParseUtf16(benchmark::State& State)
 {

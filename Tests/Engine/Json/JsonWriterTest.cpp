@@ -248,6 +248,10 @@ TEST(JsonWriterTest, CloseReplacesTheOutputWithTheWholeDocument)
 
 	EXPECT_TRUE(Writer->Close());
 	EXPECT_EQ(Str(Out), u"{\r\n\t\"a\": 1\r\n}");
+
+	Out = TEXT("changed since");
+	EXPECT_TRUE(Writer->Close());
+	EXPECT_EQ(Str(Out), u"changed since");
 }
 
 TEST(JsonWriterTest, DefaultPolicyIsPretty)

@@ -2,9 +2,18 @@
 
 #include <charconv>
 
+namespace
+{
+template <int32 Size>
+void AppendLiteral(TArray<TCHAR>& Out, const TCHAR (&Literal)[Size])
+{
+	Out.Append(Literal, Size - 1);
+}
+} // namespace
+
 namespace UE::Json
 {
-void AppendDouble(FString& Out, double Value)
+void AppendDouble(TArray<TCHAR>& Out, double Value)
 {
 	// to_chars with a precision formats as printf does in the C locale, so a comma-decimal locale cannot leak in.
 	char Buffer[64];
@@ -12,15 +21,15 @@ void AppendDouble(FString& Out, double Value)
 		std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::general, 17);
 	for (const char* Char = Buffer; Char != Result.ptr; ++Char)
 	{
-		Out.AppendChar(static_cast<TCHAR>(*Char));
+		Out.Add(static_cast<TCHAR>(*Char));
 	}
 }
 
-void AppendQuotedString(FString& Out, const FString& Text)
+void AppendQuotedString(TArray<TCHAR>& Out, const FString& Text)
 {
 	static constexpr char HexDigits[] = "0123456789abcdef";
 
-	Out.AppendChar(TEXT('"'));
+	Out.Add(TEXT('"'));
 	const TCHAR* Chars = *Text;
 	const int32 Length = Text.Len();
 	int32 RunStart = 0;
@@ -36,25 +45,25 @@ void AppendQuotedString(FString& Out, const FString& Text)
 		switch (Char)
 		{
 			case TEXT('"'):
-				Out.Append(TEXT("\\\""));
+				AppendLiteral(Out, TEXT("\\\""));
 				break;
 			case TEXT('\\'):
-				Out.Append(TEXT("\\\\"));
+				AppendLiteral(Out, TEXT("\\\\"));
 				break;
 			case TEXT('\b'):
-				Out.Append(TEXT("\\b"));
+				AppendLiteral(Out, TEXT("\\b"));
 				break;
 			case TEXT('\t'):
-				Out.Append(TEXT("\\t"));
+				AppendLiteral(Out, TEXT("\\t"));
 				break;
 			case TEXT('\n'):
-				Out.Append(TEXT("\\n"));
+				AppendLiteral(Out, TEXT("\\n"));
 				break;
 			case TEXT('\f'):
-				Out.Append(TEXT("\\f"));
+				AppendLiteral(Out, TEXT("\\f"));
 				break;
 			case TEXT('\r'):
-				Out.Append(TEXT("\\r"));
+				AppendLiteral(Out, TEXT("\\r"));
 				break;
 			default:
 			{
@@ -66,6 +75,6 @@ void AppendQuotedString(FString& Out, const FString& Text)
 		}
 	}
 	Out.Append(Chars + RunStart, Length - RunStart);
-	Out.AppendChar(TEXT('"'));
+	Out.Add(TEXT('"'));
 }
 } // namespace UE::Json

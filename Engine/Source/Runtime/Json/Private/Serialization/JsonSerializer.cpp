@@ -1,5 +1,8 @@
 #include "Serialization/JsonSerializer.h"
 
+// RapidJSON asserts that a \u escape never yields a lone low surrogate, which hostile text can do; the builder
+// refuses such strings itself, so debug builds must not abort where release builds carry on.
+#define RAPIDJSON_ASSERT(Expression) static_cast<void>(0)
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -142,8 +145,8 @@ private:
 		}
 		else if (FOpenContainer& Container = Stack.Last(); Container.Object.IsValid())
 		{
-			// A repeated name replaces the earlier value in its place.
-			Container.Object->SetField(Container.Name, Value);
+			// A repeated name replaces the earlier value in its place, as SetField does.
+			Container.Object->Values.Add(MoveTemp(Container.Name), MoveTemp(Value));
 		}
 		else
 		{
@@ -162,23 +165,23 @@ private:
 	std::string NumberText;
 };
 
-bool Parse(const FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutError)
+/** Parses Text in place: decoded strings overwrite it, so the text is spent afterwards. */
+bool Parse(FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutError)
 {
 	// In-situ parsing hands numbers over as their own text; iterative parsing keeps the call stack flat whatever
 	// the input, and the builder bounds the depth.
 	constexpr unsigned ParseFlags =
 		rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-	// In-situ parsing writes decoded strings over the text, so it works on a copy with its terminating null.
-	TArray<TCHAR> Buffer(Text.GetCharArray());
-	if (Buffer.IsEmpty())
-	{
-		Buffer.Add(TEXT('\0'));
-	}
-	rapidjson::GenericInsituStringStream<FUtf16> Stream(Buffer.GetData());
+	TCHAR EmptyText[] = {TEXT('\0')};
+	const int32 Length = Text.Len();
+	TCHAR* const Chars = Length > 0 ? Text.GetCharArray().GetData() : EmptyText;
+	rapidjson::GenericInsituStringStream<FUtf16> Stream(Chars);
 	FTreeBuilder Builder;
 	rapidjson::GenericReader<FUtf16, FUtf16> Reader;
 	const rapidjson::ParseResult Result = Reader.Parse<ParseFlags>(Stream, Builder);
+	const size_t End = Stream.Tell();
+	Text.Empty();
 
 	FString Reason;
 	size_t Offset = 0;
@@ -188,11 +191,11 @@ bool Parse(const FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutEr
 											   : FString(rapidjson::GetParseError_En(Result.Code()));
 		Offset = Result.Offset();
 	}
-	else if (Stream.Tell() != static_cast<size_t>(Text.Len()))
+	else if (End != static_cast<size_t>(Length))
 	{
 		// RapidJSON stops at a null character; anything after one is trailing text.
 		Reason = TEXT("The document root must not be followed by other values.");
-		Offset = Stream.Tell();
+		Offset = End;
 	}
 	else
 	{

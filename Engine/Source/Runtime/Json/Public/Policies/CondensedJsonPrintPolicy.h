@@ -6,7 +6,7 @@
 template <class CharType>
 struct TCondensedJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
-	static void WriteLineTerminator(FString&) {}
-	static void WriteTabs(FString&, int32) {}
-	static void WriteSpace(FString&) {}
+	static void WriteLineTerminator(TArray<CharType>&) {}
+	static void WriteTabs(TArray<CharType>&, int32) {}
+	static void WriteSpace(TArray<CharType>&) {}
 };

@@ -6,19 +6,19 @@
 template <class CharType>
 struct TPrettyJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
-	static void WriteLineTerminator(FString& Stream)
+	static void WriteLineTerminator(TArray<CharType>& Stream)
 	{
-		Stream.AppendChar(CharType('\r'));
-		Stream.AppendChar(CharType('\n'));
+		Stream.Add(CharType('\r'));
+		Stream.Add(CharType('\n'));
 	}
 
-	static void WriteTabs(FString& Stream, int32 Count)
+	static void WriteTabs(TArray<CharType>& Stream, int32 Count)
 	{
 		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			Stream.AppendChar(CharType('\t'));
+			Stream.Add(CharType('\t'));
 		}
 	}
 
-	static void WriteSpace(FString& Stream) { Stream.AppendChar(CharType(' ')); }
+	static void WriteSpace(TArray<CharType>& Stream) { Stream.Add(CharType(' ')); }
 };

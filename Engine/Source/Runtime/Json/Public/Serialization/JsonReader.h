@@ -9,8 +9,9 @@
 class FJsonSerializer;
 
 /**
- * Holds the JSON text that FJsonSerializer::Deserialize parses, and the reason of the last failed
- * parse. Only TCHAR text is read.
+ * Holds the JSON text that FJsonSerializer::Deserialize parses, and the reason of a failed parse.
+ * Reading spends the text, so a reader serves one Deserialize; a second one finds no document.
+ * Only TCHAR text is read.
  */
 template <class CharType = TCHAR>
 class TJsonReader
@@ -26,8 +27,8 @@ private:
 	template <class>
 	friend class TJsonReaderFactory;
 
-	explicit TJsonReader(const FString& InText)
-		: Text(InText)
+	explicit TJsonReader(FString&& InText)
+		: Text(MoveTemp(InText))
 	{
 	}
 
@@ -41,6 +42,12 @@ class TJsonReaderFactory
 public:
 	static TSharedRef<TJsonReader<CharType>> Create(const FString& JsonString)
 	{
-		return MakeShareable(new TJsonReader<CharType>(JsonString));
+		return MakeShareable(new TJsonReader<CharType>(FString(JsonString)));
+	}
+
+	/** Takes the text over without copying it. */
+	static TSharedRef<TJsonReader<CharType>> Create(FString&& JsonString)
+	{
+		return MakeShareable(new TJsonReader<CharType>(MoveTemp(JsonString)));
 	}
 };

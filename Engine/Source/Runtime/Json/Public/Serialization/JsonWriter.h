@@ -18,12 +18,24 @@ class TJsonWriter
 {
 public:
 	/**
-	 * Replaces the output string with the text written so far. True when that text is one complete
-	 * document (or nothing at all).
+	 * Hands the text written so far over to the output string, replacing what it held; later calls
+	 * leave the output alone. True when the text is one complete document (or nothing at all).
 	 */
 	bool Close()
 	{
-		*OutString = Stream;
+		if (!bClosed)
+		{
+			bClosed = true;
+			if (Stream.IsEmpty())
+			{
+				*OutString = FString();
+			}
+			else
+			{
+				Stream.Add(CharType('\0'));
+				OutString->GetCharArray() = MoveTemp(Stream);
+			}
+		}
 		return Stack.IsEmpty() && (PreviousTokenWritten == EJsonToken::None ||
 									  PreviousTokenWritten == EJsonToken::CurlyClose ||
 									  PreviousTokenWritten == EJsonToken::SquareClose);
@@ -238,10 +250,11 @@ private:
 	}
 
 	FString* OutString;
-	FString Stream;
+	TArray<CharType> Stream;
 	TArray<EJson> Stack;
 	EJsonToken PreviousTokenWritten = EJsonToken::None;
 	int32 IndentLevel = 0;
+	bool bClosed = false;
 };
 
 template <class CharType = TCHAR, class PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
