@@ -134,7 +134,7 @@ TEST(JsonObjectTest, ValuesConvertBetweenScalarKindsAsTheEngineAllows)
 		EXPECT_EQ(Str(Case.Value->AsString()), Case.String);
 
 		double Number = 42.0;
-		EXPECT_EQ(Case.Value->TryGetNumber(Number), Case.bHasNumber) << Str(Case.Value->AsString()).size();
+		EXPECT_EQ(Case.Value->TryGetNumber(Number), Case.bHasNumber);
 		EXPECT_EQ(Number, Case.bHasNumber ? Case.Number : 42.0);
 		EXPECT_EQ(Case.Value->AsNumber(), Case.Number);
 

@@ -156,6 +156,19 @@ TEST(JsonReaderTest, ObjectReadingRefusesOtherRoots)
 	EXPECT_EQ(Object->GetObjectField(TEXT("data"))->GetNumberField(TEXT("id")), 3.0);
 }
 
+TEST(JsonReaderTest, AReaderServesOneParse)
+{
+	FString Text(TEXT("{\"a\":[1,\"x\"]}"));
+	const TSharedRef<TJsonReader<TCHAR>> Reader = TJsonReaderFactory<TCHAR>::Create(MoveTemp(Text));
+	TSharedPtr<FJsonObject> First;
+	ASSERT_TRUE(FJsonSerializer::Deserialize(Reader, First));
+	EXPECT_EQ(WriteCondensed(First.ToSharedRef()), u"{\"a\":[1,\"x\"]}");
+
+	TSharedPtr<FJsonObject> Second;
+	EXPECT_FALSE(FJsonSerializer::Deserialize(Reader, Second));
+	EXPECT_EQ(Str(Reader->GetErrorMessage()), u"The document is empty. (at character 0)");
+}
+
 TEST(JsonReaderTest, RepeatedNameKeepsTheFirstPlaceAndTheLastValue)
 {
 	TSharedPtr<FJsonObject> Object;
