@@ -3,6 +3,7 @@
 // The engine's common include: fundamental types, containers, strings, math and delegates.
 
 #include "CoreTypes.h"
+#include "HAL/PlatformMisc.h"
 #include "Containers/Array.h"
 #include "Templates/UnrealTemplate.h"
 #include "Templates/TypeHash.h"
@@ -13,6 +14,8 @@
 #include "Misc/Optional.h"
 #include "Templates/UniquePtr.h"
 #include "Templates/Function.h"
+#include "HAL/PlatformTLS.h"
+#include "CoreGlobals.h"
 #include "Templates/SharedPointer.h"
 #include "Delegates/Delegate.h"
 #include "Misc/CString.h"
