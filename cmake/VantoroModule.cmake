@@ -10,6 +10,66 @@ function(vantoro_target_defaults TARGET)
 	endif()
 endfunction()
 
+# Headers that declare reflected types: a line that starts with one of the markup macros. The macro definitions in
+# CoreUObject are "#define" lines and never match.
+set(VANTORO_REFLECTION_MARKUP "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)[ \t]*\\(|^[ \t]*DECLARE_DYNAMIC_")
+
+# vantoro_find_reflected_headers(<OutVar> <Header>...): the headers among the given ones that hold reflection markup.
+function(vantoro_find_reflected_headers OUT_VAR)
+	set(Reflected)
+	foreach(Header ${ARGN})
+		file(STRINGS ${Header} Markup REGEX "${VANTORO_REFLECTION_MARKUP}")
+		if(Markup)
+			list(APPEND Reflected ${Header})
+		endif()
+	endforeach()
+	set(${OUT_VAR} ${Reflected} PARENT_SCOPE)
+endfunction()
+
+# vantoro_generate_reflection(<Target> MODULE <Name> HEADERS <Header>... INCLUDE_ROOTS <Dir>...)
+#
+# Runs the header tool over the headers at build time, in one command per module, like the engine's build: it writes
+# <Header>.generated.h and <Header>.gen.cpp for each header and <Name>.init.gen.cpp (the package "/Script/<Name>")
+# into ${CMAKE_CURRENT_BINARY_DIR}/Generated/<Name>/, a public include folder of the target, and compiles the .gen.cpp
+# files into it. Editing a header or the tool runs it again; it rewrites only files whose content changed.
+function(vantoro_generate_reflection TARGET)
+	cmake_parse_arguments(ARG "" "MODULE" "HEADERS;INCLUDE_ROOTS" ${ARGN})
+	set(OutputDir ${CMAKE_CURRENT_BINARY_DIR}/Generated/${ARG_MODULE})
+	set(Sources ${OutputDir}/${ARG_MODULE}.init.gen.cpp)
+	set(Outputs ${Sources})
+	foreach(Header ${ARG_HEADERS})
+		get_filename_component(Base ${Header} NAME_WLE)
+		list(APPEND Outputs ${OutputDir}/${Base}.generated.h ${OutputDir}/${Base}.gen.cpp)
+		list(APPEND Sources ${OutputDir}/${Base}.gen.cpp)
+	endforeach()
+
+	# The header list goes through a file, so that adding or removing a header re-runs the tool and no command line
+	# grows with the module.
+	set(ListFile ${OutputDir}/${ARG_MODULE}.headers)
+	list(JOIN ARG_HEADERS "\n" ListContent)
+	set(OldContent "")
+	if(EXISTS ${ListFile})
+		file(READ ${ListFile} OldContent)
+	endif()
+	if(NOT OldContent STREQUAL "${ListContent}\n")
+		file(WRITE ${ListFile} "${ListContent}\n")
+	endif()
+
+	set(RootArgs)
+	foreach(Root ${ARG_INCLUDE_ROOTS})
+		list(APPEND RootArgs --include-root ${Root})
+	endforeach()
+	add_custom_command(
+		OUTPUT ${Outputs}
+		COMMAND $<TARGET_FILE:HeaderTool> --module ${ARG_MODULE} --package /Script/${ARG_MODULE} --output ${OutputDir}
+			${RootArgs} @${ListFile}
+		DEPENDS HeaderTool ${ARG_HEADERS} ${ListFile}
+		COMMENT "Generating the reflection code of ${ARG_MODULE}"
+		VERBATIM)
+	target_sources(${TARGET} PRIVATE ${Sources})
+	target_include_directories(${TARGET} PUBLIC $<BUILD_INTERFACE:${OutputDir}>)
+endfunction()
+
 # vantoro_add_module(<Name> [DIR <folder>] [DEPS <modules/libs>...] [PRIVATE_DEPS <modules/libs>...])
 #
 # Builds one engine module as a shared library named exactly like the module, the way the engine's
@@ -36,4 +96,20 @@ function(vantoro_add_module NAME)
 	set_target_properties(${NAME} PROPERTIES
 		LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib
 		VANTORO_MODULE_DIR ${ARG_DIR})
+
+	file(GLOB_RECURSE Headers CONFIGURE_DEPENDS ${ARG_DIR}/Public/*.h ${ARG_DIR}/Private/*.h)
+	vantoro_find_reflected_headers(Reflected ${Headers})
+	if(Reflected)
+		vantoro_generate_reflection(${NAME} MODULE ${NAME} HEADERS ${Reflected}
+			INCLUDE_ROOTS ${ARG_DIR}/Public ${ARG_DIR}/Private)
+	endif()
+	# A module on the object system can gain reflected headers at any edit; its other headers are watched so that the
+	# next build configures again and picks them up.
+	if("CoreUObject" IN_LIST ARG_DEPS OR "CoreUObject" IN_LIST ARG_PRIVATE_DEPS)
+		set(Plain ${Headers})
+		if(Reflected)
+			list(REMOVE_ITEM Plain ${Reflected})
+		endif()
+		set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${Plain})
+	endif()
 endfunction()

@@ -111,10 +111,15 @@ TEST(HeaderParserErrorTest, MalformedDeclarationsReportFileLineAndMessage)
 			"Bad.h:4: error: 'UPROPERTY' is only allowed inside a UCLASS, USTRUCT or UINTERFACE"},
 		{"ClassInNamespace", Include + "namespace N\n{\nUCLASS() class UBad : public UObject { GENERATED_BODY() };\n}\n",
 			"Bad.h:4: error: 'UCLASS' must be declared at global scope"},
+		{"EnumNotEnumClass", Include + "UENUM(BlueprintType)\nenum EBad\n{\n\tA\n};\n",
+			"Bad.h:3: error: UENUM 'EBad' must be declared as 'enum class EBad : uint8' (or, used through TEnumAsByte, "
+			"'enum EBad : int')"},
 		{"EnumClassNotUint8", Include + "UENUM()\nenum class EBad : int32\n{\n\tA\n};\n",
-			"Bad.h:3: error: UENUM 'EBad' must be declared as 'enum class EBad : uint8'"},
+			"Bad.h:3: error: UENUM 'EBad' must be declared as 'enum class EBad : uint8' (or, used through TEnumAsByte, "
+			"'enum EBad : int')"},
 		{"EnumClassWithoutBase", Include + "UENUM()\nenum class EBad\n{\n\tA\n};\n",
-			"Bad.h:3: error: UENUM 'EBad' must be declared as 'enum class EBad : uint8'"},
+			"Bad.h:3: error: UENUM 'EBad' must be declared as 'enum class EBad : uint8' (or, used through TEnumAsByte, "
+			"'enum EBad : int')"},
 		{"EnumValueTooLarge", Include + "UENUM()\nenum class EBad : uint8\n{\n\tA = 255,\n\tB\n};\n",
 			"Bad.h:6: error: value of 'EBad::B' does not fit in uint8"},
 		{"EnumValueNotLiteral", Include + "UENUM()\nenum class EBad : uint8\n{\n\tA = 1 << 2\n};\n",
@@ -139,6 +144,8 @@ TEST(HeaderParserErrorTest, MalformedDeclarationsReportFileLineAndMessage)
 			"Bad.h:2: error: unknown delegate macro 'DECLARE_DYNAMIC_MULTICAST_DELEGATE_TenParams'"},
 		{"MulticastRetVal", Include + "DECLARE_DYNAMIC_MULTICAST_DELEGATE_RetVal(bool, FOnBad);\n",
 			"Bad.h:2: error: unknown delegate macro 'DECLARE_DYNAMIC_MULTICAST_DELEGATE_RetVal'"},
+		{"RetValDelegate", Include + "DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(bool, FOnBad, int32, A);\n",
+			"Bad.h:2: error: unknown delegate macro 'DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam'"},
 		{"UnterminatedDelegate", Include + "DECLARE_DYNAMIC_DELEGATE_OneParam(FOnBad, int32, A;\n",
 			"Bad.h:2: error: unterminated DECLARE_DYNAMIC_DELEGATE_OneParam(: missing ')'"},
 		{"DelegateWithoutPrefix", Include + "DECLARE_DYNAMIC_DELEGATE(OnBad);\n",

@@ -85,7 +85,7 @@ public:
 	EXPECT_EQ(Plane.SuperName, "AActor");
 	EXPECT_EQ(Plane.InterfaceNames, std::vector<std::string>{"IInteractionInterface"});
 	EXPECT_EQ(Plane.ApiMacro, "VANTOROSDK_API");
-	EXPECT_EQ(Plane.Flags, ClassFlags::Native | ClassFlags::Abstract | ClassFlags::Config | ClassFlags::RequiredAPI);
+	EXPECT_EQ(Plane.Flags, ClassFlags::Abstract | ClassFlags::Config);
 	EXPECT_EQ(Plane.ConfigName, "Game");
 	EXPECT_EQ(*Plane.Meta.Find("ClassGroupNames"), "Custom Ads");
 	EXPECT_EQ(*Plane.Meta.Find("BlueprintSpawnableComponent"), "");
@@ -100,7 +100,7 @@ public:
 
 	const FClassDecl& Interface = Header.Classes[2];
 	EXPECT_EQ(Interface.Kind, ETypeKind::Interface);
-	EXPECT_EQ(Interface.Flags, ClassFlags::Native | ClassFlags::Interface | ClassFlags::Abstract | ClassFlags::MinimalAPI);
+	EXPECT_EQ(Interface.Flags, ClassFlags::Interface | ClassFlags::Abstract | ClassFlags::MinimalAPI);
 	EXPECT_EQ(Interface.NativeInterfaceName, "IInteractionInterface");
 	EXPECT_EQ(Interface.NativeInterfaceApiMacro, "VANTOROSDK_API");
 	EXPECT_EQ(Interface.GeneratedBodyLine, 30);
@@ -140,8 +140,8 @@ TEST(HeaderParserTest, PropertySpecifiersBecomeFlagsAndMetadata)
 		{"UPROPERTY() TArray<FBrand> A;", EPropertyKind::Array, "TArray<FBrand>", Public, {}},
 		{"UPROPERTY(Instanced) class UBoxComponent* A;", EPropertyKind::Object, "UBoxComponent*",
 			Public | PersistentInstance | ExportObject | InstancedReference, {{"EditInline", "true"}}},
-		{"UPROPERTY() TObjectPtr<UTexture2D> A;", EPropertyKind::Object, "TObjectPtr<UTexture2D>", Public, {}},
-		{"UPROPERTY() TSubclassOf<AActor> A;", EPropertyKind::Class, "TSubclassOf<AActor>", Public, {}},
+		{"UPROPERTY() TObjectPtr<UTexture2D> A;", EPropertyKind::Object, "TObjectPtr<UTexture2D>", Public | UObjectWrapper, {}},
+		{"UPROPERTY() TSubclassOf<AActor> A;", EPropertyKind::Class, "TSubclassOf<AActor>", Public | UObjectWrapper, {}},
 		{"UPROPERTY() TSoftObjectPtr<UTexture2D> A;", EPropertyKind::SoftObject, "TSoftObjectPtr<UTexture2D>", Public, {}},
 		{"UPROPERTY(BlueprintAssignable, BlueprintCallable) FOnThing A;", EPropertyKind::MulticastInlineDelegate, "FOnThing",
 			Public | BlueprintAssignable | BlueprintCallable, {}},
@@ -185,14 +185,14 @@ TEST(HeaderParserTest, FunctionSpecifiersAndSignaturesBecomeFlags)
 		{"UFUNCTION(BlueprintCallable) virtual void F();", F::Native | F::Public | F::BlueprintCallable},
 		{"UFUNCTION() void F() override;", F::Native | F::Public},
 		{"UFUNCTION(BlueprintCallable) int32 F() const;",
-			F::Native | F::Final | F::Public | F::BlueprintCallable | F::BlueprintPure | F::Const | F::HasOutParms},
+			F::Native | F::Final | F::Public | F::BlueprintCallable | F::BlueprintPure | F::Const},
 		{"UFUNCTION(BlueprintPure) static float F(float X = 1.f);",
-			F::Native | F::Final | F::Static | F::Public | F::BlueprintCallable | F::BlueprintPure | F::HasOutParms | F::HasDefaults},
+			F::Native | F::Final | F::Static | F::Public | F::BlueprintCallable | F::BlueprintPure | F::HasDefaults},
 		{"UFUNCTION(BlueprintImplementableEvent) void F();", F::Event | F::BlueprintEvent | F::Public},
 		{"UFUNCTION(BlueprintNativeEvent, BlueprintCallable) void F();",
 			F::Native | F::Event | F::BlueprintEvent | F::BlueprintCallable | F::Public},
 		{"private: UFUNCTION() void F(FString& Out);", F::Native | F::Final | F::Private | F::HasOutParms},
-		{"protected: UFUNCTION() void F(const FAdSurface& In) { }", F::Native | F::Final | F::Protected | F::HasOutParms},
+		{"protected: UFUNCTION() void F(const FAdSurface& In) { }", F::Native | F::Final | F::Protected},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -220,19 +220,19 @@ TEST(HeaderParserTest, ParametersKeepOrderFlagsAndDefaults)
 		std::optional<std::string> Default;
 	};
 	const std::vector<FExpected> Expected = {
-		{"A", "const FString&", Public | Parm, std::nullopt},
-		{"B", "FString", Public | Parm, "x"},
-		{"C", "const TArray<FBrand>&", Public | Parm | OutParm | ReferenceParm | ConstParm, std::nullopt},
-		{"D", "const UTexture2D*", Public | Parm | ConstParm, "None"},
-		{"E", "FAdSurface&", Public | Parm | OutParm | ReferenceParm, std::nullopt},
-		{"G", "float", Public | Parm, "-2.500000"},
-		{"H", "int32", Public | Parm, "16"},
-		{"I", "bool", Public | Parm, "true"},
-		{"J", "EAPIEnv", Public | Parm, "DEV"},
-		{"K", "FName", Public | Parm, "None"},
-		{"L", "FText", Public | Parm, ""},
-		{"M", "TObjectPtr<AActor>", Public | Parm, "None"},
-		{"N", "FString", Public | Parm, "q\""},
+		{"A", "const FString&", Parm | ConstParm | ReferenceParm, std::nullopt},
+		{"B", "FString", Parm, "x"},
+		{"C", "const TArray<FBrand>&", Parm | ConstParm | ReferenceParm, std::nullopt},
+		{"D", "const UTexture2D*", Parm | ConstParm, "None"},
+		{"E", "FAdSurface&", Parm | OutParm | ReferenceParm, std::nullopt},
+		{"G", "float", Parm, "-2.500000"},
+		{"H", "int32", Parm, "16"},
+		{"I", "bool", Parm, "true"},
+		{"J", "EAPIEnv", Parm, "DEV"},
+		{"K", "FName", Parm, "None"},
+		{"L", "FText", Parm, ""},
+		{"M", "TObjectPtr<AActor>", Parm | UObjectWrapper, "None"},
+		{"N", "FString", Parm, "q\""},
 	};
 	ASSERT_EQ(Function.Params.size(), Expected.size());
 	for (size_t Index = 0; Index < Expected.size(); ++Index)
@@ -252,10 +252,8 @@ TEST(HeaderParserTest, ParametersKeepOrderFlagsAndDefaults)
 			EXPECT_FALSE(Function.Meta.Has("CPP_Default_" + Param.Name));
 		}
 	}
-	EXPECT_TRUE(Function.Params[0].Meta.Has("NativeConst"));
-	EXPECT_FALSE(Function.Params[2].Meta.Has("NativeConst"));
 	ASSERT_TRUE(Function.Return.has_value());
-	EXPECT_EQ(Function.Return->Flags, Public | Parm | OutParm | ReturnParm);
+	EXPECT_EQ(Function.Return->Flags, Parm | OutParm | ReturnParm);
 	EXPECT_EQ(Function.Return->SignatureType, "TArray<FBrand>");
 	EXPECT_EQ(*Function.Meta.Find("Category"), "VantAPI");
 	EXPECT_EQ(Function.Meta.GetPairs().front().first, "Category");
@@ -316,7 +314,7 @@ public:
 )"));
 	Headers.push_back(ParseHeader("Delegates.h", R"(#include "Delegates.generated.h"
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAdServedDelegate, const UTexture2D*, Texture, const FString&, AdId);
-DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(bool, FOnSingle, const FServeAdResponse&, Response);
+DECLARE_DYNAMIC_DELEGATE_OneParam(FOnSingle, const FServeAdResponse&, Response);
 )"));
 	ResolveModule(Headers);
 	const FClassDecl& Owner = Headers[0].Classes[0];
@@ -329,12 +327,11 @@ DECLARE_DYNAMIC_DELEGATE_RetVal_OneParam(bool, FOnSingle, const FServeAdResponse
 	EXPECT_EQ(Served.GetSignatureName(), "AdServedDelegate__DelegateSignature");
 	ASSERT_EQ(Served.Params.size(), 2u);
 	EXPECT_EQ(Served.Params[0].SignatureType, "const UTexture2D*");
-	EXPECT_EQ(Served.Params[0].Flags, Public | Parm | ConstParm);
+	EXPECT_EQ(Served.Params[0].Flags, Parm | ConstParm);
+	EXPECT_EQ(Served.Params[1].Flags, Parm | ConstParm | ReferenceParm);
 	EXPECT_EQ(Served.Params[1].SignatureType, "const FString&");
 
 	const FDelegateDecl& Single = Headers[1].Delegates[1];
 	EXPECT_FALSE(Single.bMulticast);
-	ASSERT_TRUE(Single.Return.has_value());
-	EXPECT_EQ(Single.Return->Type.Kind, EPropertyKind::Bool);
-	EXPECT_EQ(Single.Params[0].Flags, Public | Parm | OutParm | ReferenceParm | ConstParm);
+	EXPECT_EQ(Single.Params[0].Flags, Parm | ConstParm | ReferenceParm);
 }

@@ -58,6 +58,14 @@ bool IsMemberMacro(const FToken& Token)
 		   IsGeneratedBodyMacro(Token);
 }
 
+// TObjectPtr<T> and TSubclassOf<T> wrap the raw pointer the property describes.
+uint64_t WrapperFlag(const FPropertyType& Type)
+{
+	return (Type.Kind == EPropertyKind::Object && Type.bObjectPtr) || Type.Kind == EPropertyKind::Class
+			   ? PropertyFlags::UObjectWrapper
+			   : 0;
+}
+
 bool IsReflectionMacro(const FToken& Token)
 {
 	return IsTypeMacro(Token) || IsDelegateMacro(Token) || IsMemberMacro(Token);
@@ -757,22 +765,13 @@ private:
 		Fail(Line, "unsupported default value '" + Written + "' for " + What);
 	}
 
-	// Flags of a parameter from how it is passed: const references of structures and arrays are passed by reference
-	// and marked const; const references of other types are inputs by value for Blueprints (NativeConst).
+	// Flags of a parameter from how it is passed: const references are inputs, other references outputs.
 	void SetParameterFlags(FParamDecl& Param, const FParsedType& Parsed, bool bRefSpecifier)
 	{
-		Param.Flags = PropertyFlags::Parm | PropertyFlags::NativeAccessSpecifierPublic;
-		const bool bByRefKind = Parsed.Type.Kind == EPropertyKind::Struct || Parsed.Type.Kind == EPropertyKind::Array;
+		Param.Flags = PropertyFlags::Parm | WrapperFlag(Parsed.Type);
 		if (Parsed.bReference && Parsed.bConst)
 		{
-			if (bByRefKind)
-			{
-				Param.Flags |= PropertyFlags::OutParm | PropertyFlags::ReferenceParm | PropertyFlags::ConstParm;
-			}
-			else
-			{
-				Param.Meta.Set("NativeConst", "");
-			}
+			Param.Flags |= PropertyFlags::ConstParm | PropertyFlags::ReferenceParm;
 		}
 		else if (Parsed.bReference)
 		{
@@ -912,8 +911,7 @@ private:
 		Return.Name = "ReturnValue";
 		Return.Line = File.Tokens[Begin].Line;
 		Return.Type = Parsed.Type;
-		Return.Flags = PropertyFlags::Parm | PropertyFlags::OutParm | PropertyFlags::ReturnParm |
-					   PropertyFlags::NativeAccessSpecifierPublic;
+		Return.Flags = PropertyFlags::Parm | PropertyFlags::OutParm | PropertyFlags::ReturnParm | WrapperFlag(Parsed.Type);
 		Return.SignatureType = Parsed.Type.GetCppType();
 		if (Parsed.bConst && (Parsed.Type.Kind != EPropertyKind::Object || Parsed.Type.bObjectPtr))
 		{
@@ -1175,7 +1173,8 @@ private:
 			{
 				Fail(Macro.Line, Macro.Text + " cannot be used in native interface '" + BodyName + "'");
 			}
-			Access = Macro.Is("GENERATED_BODY") ? EAccess::Private : EAccess::Public;
+			Decl.bNativeInterfaceLegacyBody = Macro.Is("GENERATED_IINTERFACE_BODY");
+			Access = Decl.bNativeInterfaceLegacyBody ? EAccess::Public : EAccess::Private;
 			return;
 		}
 		const bool bStruct = Decl.Kind == ETypeKind::Struct;
@@ -1413,6 +1412,7 @@ private:
 				FailUnknownSpecifier(Specifier, Macro);
 			}
 		}
+		Property.Flags |= WrapperFlag(Property.Type);
 		switch (Property.Access)
 		{
 			case EAccess::Public: Property.Flags |= PropertyFlags::NativeAccessSpecifierPublic; break;
@@ -1678,7 +1678,7 @@ private:
 			case EAccess::Protected: Flags |= FunctionFlags::Protected; break;
 			case EAccess::Private: Flags |= FunctionFlags::Private; break;
 		}
-		bool bHasOut = Function.Return.has_value();
+		bool bHasOut = false;
 		bool bHasDefaults = false;
 		for (const FParamDecl& Param : Function.Params)
 		{
@@ -1698,14 +1698,9 @@ private:
 
 	void ApplyClassSpecifiers(FClassDecl& Decl, const std::vector<FSpecifier>& Specifiers, const FToken& Macro)
 	{
-		Decl.Flags = ClassFlags::Native;
 		if (Decl.Kind == ETypeKind::Interface)
 		{
 			Decl.Flags |= ClassFlags::Interface | ClassFlags::Abstract;
-		}
-		if (!Decl.ApiMacro.empty())
-		{
-			Decl.Flags |= ClassFlags::RequiredAPI;
 		}
 		for (const FSpecifier& Specifier : Specifiers)
 		{
@@ -1749,6 +1744,11 @@ private:
 			{
 				RequireNoValue(Specifier, Macro);
 				Decl.Flags |= ClassFlags::Transient;
+			}
+			else if (EqualsNoCase(Key, "EditInlineNew") && Decl.Kind == ETypeKind::Class)
+			{
+				RequireNoValue(Specifier, Macro);
+				Decl.Flags |= ClassFlags::EditInlineNew;
 			}
 			else if (EqualsNoCase(Key, "NotPlaceable") && Decl.Kind == ETypeKind::Class)
 			{
@@ -1831,9 +1831,10 @@ private:
 		{
 			Fail(Enum.Line, "UENUM '" + Enum.Name + "' must be named with an E prefix");
 		}
-		if (Enum.bScoped && Enum.UnderlyingType != "uint8")
+		if ((Enum.bScoped && Enum.UnderlyingType != "uint8") || Enum.UnderlyingType.empty())
 		{
-			Fail(Enum.Line, "UENUM '" + Enum.Name + "' must be declared as 'enum class " + Enum.Name + " : uint8'");
+			Fail(Enum.Line, "UENUM '" + Enum.Name + "' must be declared as 'enum class " + Enum.Name +
+								" : uint8' (or, used through TEnumAsByte, 'enum " + Enum.Name + " : int')");
 		}
 		if (Peek().Is(";"))
 		{
@@ -1955,11 +1956,6 @@ private:
 		{
 			Fail(Macro.Line, "unknown delegate macro '" + Macro.Text + "'");
 		}
-		const bool bRetVal = !Delegate.bMulticast && StartsWith(Rest, "_RetVal");
-		if (bRetVal)
-		{
-			Rest.remove_prefix(std::string_view("_RetVal").size());
-		}
 		const auto Count = DelegateParamCounts().find(Rest);
 		if (Count == DelegateParamCounts().end())
 		{
@@ -1994,34 +1990,22 @@ private:
 		{
 			Arguments.emplace_back(Start, Close);
 		}
-		const size_t Expected = (bRetVal ? 1 : 0) + 1 + 2 * static_cast<size_t>(Count->second);
+		const size_t Expected = 1 + 2 * static_cast<size_t>(Count->second);
 		if (Arguments.size() != Expected)
 		{
-			Fail(Macro.Line, Macro.Text + " expects " + std::to_string(Expected) + " arguments (" +
-								 (bRetVal ? "return type, " : "") + "name and " + std::to_string(Count->second) +
-								 " type/name pairs), found " + std::to_string(Arguments.size()));
+			Fail(Macro.Line, Macro.Text + " expects " + std::to_string(Expected) + " arguments (name and " +
+								 std::to_string(Count->second) + " type/name pairs), found " + std::to_string(Arguments.size()));
 		}
 		size_t Argument = 0;
-		std::string ReturnTypeRange;
-		std::pair<size_t, size_t> ReturnRange;
-		if (bRetVal)
-		{
-			ReturnRange = Arguments[Argument++];
-		}
 		const auto [NameBegin, NameEnd] = Arguments[Argument++];
 		if (NameEnd - NameBegin != 1 || !File.Tokens[NameBegin].IsIdentifier())
 		{
-			Fail(Macro.Line, "expected the delegate's name as the " + std::string(bRetVal ? "second" : "first") +
-								 " argument of " + Macro.Text);
+			Fail(Macro.Line, "expected the delegate's name as the first argument of " + Macro.Text);
 		}
 		Delegate.Name = File.Tokens[NameBegin].Text;
 		if (!HasTypePrefix(Delegate.Name, "F"))
 		{
 			Fail(Macro.Line, "delegate '" + Delegate.Name + "' must be named with an F prefix");
-		}
-		if (bRetVal)
-		{
-			Delegate.Return = MakeReturnParam(ReturnRange.first, ReturnRange.second, Delegate.Name);
 		}
 		for (int Index = 0; Index < Count->second; ++Index)
 		{
@@ -2226,7 +2210,8 @@ void ResolveModule(std::vector<FParsedHeader>& Headers)
 		}
 		for (FDelegateDecl& Delegate : Header.Delegates)
 		{
-			ResolveParams(Delegate.Params, Delegate.Return, Delegate.Name);
+			std::optional<FParamDecl> NoReturn;
+			ResolveParams(Delegate.Params, NoReturn, Delegate.Name);
 		}
 	}
 }

@@ -24,7 +24,8 @@ private:
 	std::vector<std::pair<std::string, std::string>> Pairs;
 };
 
-// Flag values are the engine's EPropertyFlags / EFunctionFlags / EClassFlags bits.
+// Flag values are the engine's EPropertyFlags / EFunctionFlags / EClassFlags bits. Class flags are only those the
+// class's own specifiers give; the runtime adds the native and inherited ones.
 namespace PropertyFlags
 {
 constexpr uint64_t Edit = 0x1;
@@ -47,6 +48,7 @@ constexpr uint64_t BlueprintAssignable = 0x10000000;
 constexpr uint64_t Protected = 0x80000000000;
 constexpr uint64_t BlueprintCallable = 0x100000000000;
 constexpr uint64_t PersistentInstance = 0x2000000000000;
+constexpr uint64_t UObjectWrapper = 0x4000000000000;
 constexpr uint64_t NativeAccessSpecifierPublic = 0x10000000000000;
 constexpr uint64_t NativeAccessSpecifierProtected = 0x20000000000000;
 constexpr uint64_t NativeAccessSpecifierPrivate = 0x40000000000000;
@@ -77,12 +79,11 @@ constexpr uint32_t Abstract = 0x1;
 constexpr uint32_t DefaultConfig = 0x2;
 constexpr uint32_t Config = 0x4;
 constexpr uint32_t Transient = 0x8;
-constexpr uint32_t Native = 0x80;
 constexpr uint32_t NotPlaceable = 0x200;
+constexpr uint32_t EditInlineNew = 0x1000;
 constexpr uint32_t DefaultToInstanced = 0x200000;
 constexpr uint32_t Interface = 0x4000;
 constexpr uint32_t MinimalAPI = 0x80000;
-constexpr uint32_t RequiredAPI = 0x100000;
 }
 
 enum class EPropertyKind
@@ -146,7 +147,6 @@ struct FParamDecl
 	// The parameter's C++ type as the native signature declares it ("const FString&"), for generated signatures.
 	std::string SignatureType;
 	std::optional<std::string> Default; // engine text form of the default value, becomes CPP_Default_<Name>
-	FMetaData Meta;                     // NativeConst for const references passed by value to Blueprints
 };
 
 struct FFunctionDecl
@@ -208,6 +208,7 @@ struct FClassDecl
 	std::string NativeInterfaceApiMacro;
 	int NativeInterfaceLine = 0;
 	int NativeInterfaceGeneratedBodyLine = 0;
+	bool bNativeInterfaceLegacyBody = false; // GENERATED_IINTERFACE_BODY()
 
 	// Registered name: without the U/A/F prefix.
 	std::string GetRegisteredName() const { return Name.size() > 1 ? Name.substr(1) : Name; }
@@ -236,7 +237,6 @@ struct FDelegateDecl
 	std::string Name; // "FAdServedDelegate"
 	bool bMulticast = false;
 	int Line = 0;
-	std::optional<FParamDecl> Return;
 	std::vector<FParamDecl> Params;
 
 	// Registered function name: "AdServedDelegate__DelegateSignature".

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "EnumNotUint8.generated.h"
+
+UENUM(BlueprintType)
+enum class EWide : int32
+{
+	First,
+	Second,
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "MissingGeneratedBody.generated.h"
+
+USTRUCT(BlueprintType)
+struct FNoBody
+{
+	UPROPERTY()
+	FString Name;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+UENUM()
+enum class EForgotten : uint8
+{
+	Only,
+};

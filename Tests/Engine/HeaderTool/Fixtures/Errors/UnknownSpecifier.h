@@ -1,0 +1,13 @@
+#pragma once
+
+#include "UnknownSpecifier.generated.h"
+
+UCLASS()
+class UUnknown : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Replicated)
+	float Speed = 0.0f;
+};
