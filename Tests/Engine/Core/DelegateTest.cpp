@@ -143,7 +143,8 @@ TEST_F(DelegateTest, SharedPointerBindingOfADestroyedObjectIsNotCalled)
 
 TEST_F(DelegateTest, CopiesAreIndependentAndKeepTheHandle)
 {
-	FOnPing Original = FOnPing::CreateLambda([Count = 0]() mutable { GStaticCalls.push_back(std::to_string(++Count)); });
+	FOnPing Original =
+		FOnPing::CreateLambda([Count = 0]() mutable { GStaticCalls.push_back(std::to_string(++Count)); });
 	Original.Execute();
 	FOnPing Copy = Original;
 	EXPECT_EQ(Copy.GetHandle(), Original.GetHandle());
@@ -275,7 +276,8 @@ TEST_F(DelegateTest, MulticastCopiesHaveTheirOwnListeners)
 {
 	FOnMessage Original;
 	std::vector<std::string> Calls;
-	const FDelegateHandle Handle = Original.AddLambda([&Calls](const std::string& Message) { Calls.push_back(Message); });
+	const FDelegateHandle Handle =
+		Original.AddLambda([&Calls](const std::string& Message) { Calls.push_back(Message); });
 	FOnMessage Copy = Original;
 	Original.Remove(Handle);
 	Copy.Broadcast("from copy");

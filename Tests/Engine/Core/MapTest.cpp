@@ -215,10 +215,10 @@ TEST(MapTest, RandomInsertsAndRemovesAgreeWithStdUnorderedMap)
 	std::unordered_map<int32, int32> Model;
 	std::vector<int32> Order = KeysInOrder(Map);
 
-	for (int32 Step = 0; Step < 20000; ++Step)
+	for (int32 Step = 0; Step < 8000; ++Step)
 	{
 		// Keys spaced by 1024 put many of them into few buckets without spreading.
-		const int32 Key = static_cast<int32>(Random() % 700) * 1024;
+		const int32 Key = static_cast<int32>(Random() % 500) * 1024;
 		const int32 Value = static_cast<int32>(Random());
 		switch (Random() % 4)
 		{

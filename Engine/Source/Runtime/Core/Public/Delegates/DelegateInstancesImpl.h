@@ -58,7 +58,9 @@ public:
 	RetValType Execute(ParamTypes... Params) const override
 	{
 		return std::apply(
-			[&](const VarTypes&... Vars) -> RetValType { return StaticFuncPtr(std::forward<ParamTypes>(Params)..., Vars...); },
+			[&](const VarTypes&... Vars) -> RetValType {
+				return StaticFuncPtr(std::forward<ParamTypes>(Params)..., Vars...);
+			},
 			this->Payload);
 	}
 
@@ -219,7 +221,7 @@ private:
 	{
 		return std::apply(
 			[&](const VarTypes&... Vars) -> RetValType {
-				return (Object->*MethodPtr)(std::forward<ParamTypes>(Params)..., Vars...);
+				return std::invoke(MethodPtr, Object, std::forward<ParamTypes>(Params)..., Vars...);
 			},
 			this->Payload);
 	}

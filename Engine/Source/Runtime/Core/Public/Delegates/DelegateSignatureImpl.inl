@@ -143,39 +143,51 @@ public:
 
 	template <typename UserClass, typename... VarTypes>
 		requires(!std::is_const_v<UserClass>)
-	void BindRaw(UserClass* InUserObject, typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	void BindRaw(UserClass* InUserObject,
+		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		*this = CreateRaw(InUserObject, InFunc, std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	void BindRaw(UserClass* InUserObject, typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	void BindRaw(UserClass* InUserObject,
+		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		*this = CreateRaw(InUserObject, InFunc, std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
 		requires(!std::is_const_v<UserClass>)
-	void BindSP(const TSharedRef<UserClass, Mode>& InUserObjectRef, typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	void BindSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		*this = CreateSP(InUserObjectRef, InFunc, std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-	void BindSP(const TSharedRef<UserClass, Mode>& InUserObjectRef, typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	void BindSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		*this = CreateSP(InUserObjectRef, InFunc, std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, typename... VarTypes>
 		requires(!std::is_const_v<UserClass>)
-	void BindSP(UserClass* InUserObject, typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	void BindSP(UserClass* InUserObject,
+		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		*this = CreateSP(InUserObject, InFunc, std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	void BindSP(UserClass* InUserObject, typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	void BindSP(UserClass* InUserObject,
+		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		*this = CreateSP(InUserObject, InFunc, std::forward<VarTypes>(Vars)...);
 	}
@@ -311,39 +323,51 @@ public:
 
 	template <typename UserClass, typename... VarTypes>
 		requires(!std::is_const_v<UserClass>)
-	FDelegateHandle AddRaw(UserClass* InUserObject, typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	FDelegateHandle AddRaw(UserClass* InUserObject,
+		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		return Add(FDelegate::CreateRaw(InUserObject, InFunc, std::forward<VarTypes>(Vars)...));
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	FDelegateHandle AddRaw(UserClass* InUserObject, typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	FDelegateHandle AddRaw(UserClass* InUserObject,
+		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		return Add(FDelegate::CreateRaw(InUserObject, InFunc, std::forward<VarTypes>(Vars)...));
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
 		requires(!std::is_const_v<UserClass>)
-	FDelegateHandle AddSP(const TSharedRef<UserClass, Mode>& InUserObjectRef, typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	FDelegateHandle AddSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		return Add(FDelegate::CreateSP(InUserObjectRef, InFunc, std::forward<VarTypes>(Vars)...));
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-	FDelegateHandle AddSP(const TSharedRef<UserClass, Mode>& InUserObjectRef, typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	FDelegateHandle AddSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		return Add(FDelegate::CreateSP(InUserObjectRef, InFunc, std::forward<VarTypes>(Vars)...));
 	}
 
 	template <typename UserClass, typename... VarTypes>
 		requires(!std::is_const_v<UserClass>)
-	FDelegateHandle AddSP(UserClass* InUserObject, typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	FDelegateHandle AddSP(UserClass* InUserObject,
+		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		return Add(FDelegate::CreateSP(InUserObject, InFunc, std::forward<VarTypes>(Vars)...));
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	FDelegateHandle AddSP(UserClass* InUserObject, typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc, VarTypes&&... Vars)
+	FDelegateHandle AddSP(UserClass* InUserObject,
+		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
+		VarTypes&&... Vars)
 	{
 		return Add(FDelegate::CreateSP(InUserObject, InFunc, std::forward<VarTypes>(Vars)...));
 	}

@@ -147,7 +147,8 @@ namespace UE::Core::Private::Function
 			using DecayedType = std::decay_t<FunctorType>;
 			if (IsBound(InFunc))
 			{
-				Callable.reset(new TCallable<DecayedType, bCopyable, R, ParamTypes...>(std::forward<FunctorType>(InFunc)));
+				using CallableType = TCallable<DecayedType, bCopyable, R, ParamTypes...>;
+				Callable.reset(new CallableType(std::forward<FunctorType>(InFunc)));
 			}
 			else
 			{
@@ -160,8 +161,9 @@ namespace UE::Core::Private::Function
 	};
 
 	template <typename FunctorType, typename R, typename... ParamTypes>
-	concept CFunctorFor = std::is_invocable_v<std::decay_t<FunctorType>&, ParamTypes...> &&
-						  (std::is_void_v<R> || std::is_convertible_v<std::invoke_result_t<std::decay_t<FunctorType>&, ParamTypes...>, R>);
+	concept CFunctorFor =
+		std::is_invocable_v<std::decay_t<FunctorType>&, ParamTypes...> &&
+		(std::is_void_v<R> || std::is_convertible_v<std::invoke_result_t<std::decay_t<FunctorType>&, ParamTypes...>, R>);
 } // namespace UE::Core::Private::Function
 
 /**

@@ -128,7 +128,10 @@ struct TTuple<KeyType, ValueType>
 	bool operator==(const TTuple& Other) const { return Key == Other.Key && Value == Other.Value; }
 	bool operator!=(const TTuple& Other) const { return !(*this == Other); }
 
-	friend uint32 GetTypeHash(const TTuple& Pair) { return HashCombineFast(GetTypeHash(Pair.Key), GetTypeHash(Pair.Value)); }
+	friend uint32 GetTypeHash(const TTuple& Pair)
+	{
+		return HashCombineFast(GetTypeHash(Pair.Key), GetTypeHash(Pair.Value));
+	}
 };
 
 template <typename KeyType, typename ValueType>

@@ -46,7 +46,8 @@ FORCEINLINE std::decay_t<T> CopyTemp(T&& Val)
 }
 
 template <typename T>
-FORCEINLINE void Swap(T& A, T& B) noexcept(std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>)
+FORCEINLINE void Swap(T& A, T& B) noexcept(
+	std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>)
 {
 	T Temp(MoveTemp(A));
 	A = MoveTemp(B);
