@@ -307,6 +307,7 @@ TEST(HttpRequestTest, InvalidHeaderFieldIsLoggedButNeverSent)
 // The verb and body reach the server as set; nothing the caller did not set is added for them.
 struct FVerbCase
 {
+	const char* Name;
 	const TCHAR* Verb;
 	const char* Body;
 	const char* ExpectedMethod;
@@ -342,10 +343,14 @@ TEST_P(HttpVerbTest, MethodAndBodyArriveAsSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verbs, HttpVerbTest,
-	testing::Values(FVerbCase{TEXT("GET"), "", "GET", ""}, FVerbCase{TEXT("POST"), "a=1&b=2", "POST", "a=1&b=2"},
-		FVerbCase{TEXT("post"), "lower", "POST", "lower"}, FVerbCase{TEXT("POST"), "", "POST", ""},
-		FVerbCase{TEXT("PUT"), "put body", "PUT", "put body"}, FVerbCase{TEXT("PATCH"), "patch", "PATCH", "patch"},
-		FVerbCase{TEXT("DELETE"), "", "DELETE", ""}));
+	testing::Values(FVerbCase{"Get", TEXT("GET"), "", "GET", ""},
+		FVerbCase{"Post", TEXT("POST"), "a=1&b=2", "POST", "a=1&b=2"},
+		FVerbCase{"LowerCasePost", TEXT("post"), "lower", "POST", "lower"},
+		FVerbCase{"EmptyPost", TEXT("POST"), "", "POST", ""},
+		FVerbCase{"Put", TEXT("PUT"), "put body", "PUT", "put body"},
+		FVerbCase{"Patch", TEXT("PATCH"), "patch", "PATCH", "patch"},
+		FVerbCase{"Delete", TEXT("DELETE"), "", "DELETE", ""}),
+	[](const testing::TestParamInfo<FVerbCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpRequestTest, LargeBodyGoesOutWhole)
 {

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "Containers/StringConv.h"
+#include "CoreGlobals.h"
 #include "Http.h"
 #include "HttpTestServer.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +67,53 @@ inline TSharedRef<IHttpRequest, ESPMode::ThreadSafe> MakeRequest(
 		});
 	return Request;
 }
+
+/**
+ * A project folder of its own for as long as the scope lives; the HTTP module reads its settings from the
+ * folder's Config/DefaultEngine.ini when a request starts.
+ */
+class FEngineIniScope
+{
+public:
+	FEngineIniScope()
+		: PreviousProjectDir(FPaths::ProjectDir())
+	{
+		std::string Template = (std::filesystem::temp_directory_path() / "HttpTestsXXXXXX").string();
+		Folder = mkdtemp(Template.data());
+		std::filesystem::create_directories(Folder / "Config");
+		FPaths::SetProjectDir(ToFString(Folder.string()));
+		GConfig->UnloadFile(GEngineIni);
+	}
+
+	explicit FEngineIniScope(const std::string& IniText)
+		: FEngineIniScope()
+	{
+		SetIni(IniText);
+	}
+
+	~FEngineIniScope()
+	{
+		FPaths::SetProjectDir(PreviousProjectDir);
+		GConfig->UnloadFile(GEngineIni);
+		std::filesystem::remove_all(Folder);
+	}
+
+	FEngineIniScope(const FEngineIniScope&) = delete;
+	FEngineIniScope& operator=(const FEngineIniScope&) = delete;
+
+	void SetIni(const std::string& IniText)
+	{
+		std::ofstream(Folder / "Config" / "DefaultEngine.ini") << IniText;
+		GConfig->UnloadFile(GEngineIni);
+	}
+
+	/** A path inside the scope's folder, for files the ini refers to. */
+	std::string PathOf(const std::string& Name) const { return (Folder / Name).string(); }
+
+private:
+	FString PreviousProjectDir;
+	std::filesystem::path Folder;
+};
 
 /**
  * Ticks the manager as a host would until Outcome has been called. Guard only keeps a broken build from

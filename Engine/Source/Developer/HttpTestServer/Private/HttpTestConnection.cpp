@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,6 +45,9 @@ FHttpTestConnection::FHttpTestConnection(int InSocket, SSL_CTX* TlsContext, cons
 	timeval Timeout{static_cast<time_t>(IoTimeout.count() / 1000), 0};
 	setsockopt(Socket, SOL_SOCKET, SO_RCVTIMEO, &Timeout, sizeof(Timeout));
 	setsockopt(Socket, SOL_SOCKET, SO_SNDTIMEO, &Timeout, sizeof(Timeout));
+	// httplib writes the head and the body separately; Nagle would hold the body for the client's delayed ACK.
+	const int NoDelay = 1;
+	setsockopt(Socket, IPPROTO_TCP, TCP_NODELAY, &NoDelay, sizeof(NoDelay));
 	if (TlsContext)
 	{
 		Tls = SSL_new(TlsContext);

@@ -1,13 +1,11 @@
 #include "HttpSettings.h"
 
-#if __has_include("Misc/ConfigCacheIni.h")
+#include "CoreGlobals.h"
 #include "Misc/ConfigCacheIni.h"
-#define TEMP_HAS_CONFIG 1
-#endif
 
+#include <algorithm>
 #include <limits>
 
-#ifdef TEMP_HAS_CONFIG
 namespace
 {
 const TCHAR* const Section = TEXT("HTTP");
@@ -21,26 +19,24 @@ void ReadPositive(const TCHAR* Key, double& InOutValue)
 	}
 }
 } // namespace
-#endif
 
 FHttpSettings FHttpSettings::Load()
 {
 	FHttpSettings Settings;
-#ifdef TEMP_HAS_CONFIG
+	if (!GConfig)
+	{
+		return Settings;
+	}
 	ReadPositive(TEXT("HttpConnectionTimeout"), Settings.ConnectTimeoutSeconds);
 	ReadPositive(TEXT("HttpActivityTimeout"), Settings.ActivityTimeoutSeconds);
 	ReadPositive(TEXT("FlushTimeLimit"), Settings.FlushTimeLimitSeconds);
 
 	int64 MaxBody = 0;
-	if (GConfig && GConfig->GetInt64(Section, TEXT("MaxResponseBodySize"), MaxBody, GEngineIni) && MaxBody > 0)
+	if (GConfig->GetInt64(Section, TEXT("MaxResponseBodySize"), MaxBody, GEngineIni) && MaxBody > 0)
 	{
-		// Bodies are held in one TArray, whose size is an int32.
+		// A body is held in one TArray, whose size is an int32.
 		Settings.MaxResponseBodyBytes = std::min<int64>(MaxBody, std::numeric_limits<int32>::max());
 	}
-	if (GConfig)
-	{
-		GConfig->GetString(Section, TEXT("ExtraCACertFile"), Settings.ExtraCACertFile, GEngineIni);
-	}
-#endif
+	GConfig->GetString(Section, TEXT("ExtraCACertFile"), Settings.ExtraCACertFile, GEngineIni);
 	return Settings;
 }
