@@ -343,7 +343,7 @@ TEST_P(HttpVerbTest, MethodAndBodyArriveAsSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verbs, HttpVerbTest,
-	testing::Values(FVerbCase{"Get", TEXT("GET"), "", "GET", ""},
+	testing::Values(FVerbCase{"Get", TEXT("GET"), "", "GET", ""}, FVerbCase{"Head", TEXT("HEAD"), "", "HEAD", ""},
 		FVerbCase{"Post", TEXT("POST"), "a=1&b=2", "POST", "a=1&b=2"},
 		FVerbCase{"LowerCasePost", TEXT("post"), "lower", "POST", "lower"},
 		FVerbCase{"EmptyPost", TEXT("POST"), "", "POST", ""},

@@ -10,12 +10,15 @@ namespace
 {
 const TCHAR* const Section = TEXT("HTTP");
 
+/** About 24 days: the longest wait that curl's millisecond options can carry. */
+constexpr double LongestSeconds = std::numeric_limits<int32>::max() / 1000.0;
+
 void ReadPositive(const TCHAR* Key, double& InOutValue)
 {
 	double Value = 0.0;
-	if (GConfig && GConfig->GetDouble(Section, Key, Value, GEngineIni) && Value > 0.0)
+	if (GConfig->GetDouble(Section, Key, Value, GEngineIni) && Value > 0.0)
 	{
-		InOutValue = Value;
+		InOutValue = std::min(Value, LongestSeconds);
 	}
 }
 } // namespace

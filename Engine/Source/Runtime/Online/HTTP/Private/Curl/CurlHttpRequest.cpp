@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace
@@ -102,9 +103,11 @@ bool CheckURL(const std::string& URL, bool& bOutSecure, FString& Problem)
 	return bValid;
 }
 
-int64 ToMilliseconds(double Seconds)
+/** Whole units, at least one, and within what curl's long options take. */
+int64 ToWholeUnits(double Units)
 {
-	return static_cast<int64>(std::ceil(Seconds * 1000.0));
+	constexpr double Largest = static_cast<double>(std::numeric_limits<int32>::max());
+	return static_cast<int64>(std::clamp(std::ceil(Units), 1.0, Largest));
 }
 
 EHttpFailureReason FailureReasonOf(const FCurlCompletion& Completion)
@@ -270,9 +273,8 @@ bool FCurlHttpRequest::ProcessRequest()
 		Transfer.HeaderLines.push_back("Content-Type:");
 	}
 	Transfer.Body = Content;
-	Transfer.ConnectTimeoutMs = ToMilliseconds(Settings.ConnectTimeoutSeconds);
-	Transfer.ActivityTimeoutSeconds =
-		std::max<int64>(1, static_cast<int64>(std::ceil(Settings.ActivityTimeoutSeconds)));
+	Transfer.ConnectTimeoutMs = ToWholeUnits(Settings.ConnectTimeoutSeconds * 1000.0);
+	Transfer.ActivityTimeoutSeconds = ToWholeUnits(Settings.ActivityTimeoutSeconds);
 	Transfer.MaxResponseBytes = Settings.MaxResponseBodyBytes;
 	TransferId = Engine.Start(Self, std::move(Transfer));
 	return true;
