@@ -8,6 +8,7 @@
 #include "Misc/EnumClassFlags.h"
 
 #include <cstddef>
+#include <new>
 
 // Markup read by the header tool.
 #define UPROPERTY(...)
@@ -235,3 +236,70 @@ enum class EEnumFlags : uint8
 	Flags = 0x01,
 };
 ENUM_CLASS_FLAGS(EEnumFlags);
+
+/** The static class accessors of a class; the generated GENERATED_BODY expands to it. */
+#define DECLARE_CLASS(TClass, TSuperClass, TStaticFlags, TPackage, TRequiredAPI) \
+public: \
+	typedef TSuperClass Super; \
+	typedef TClass ThisClass; \
+	static constexpr EClassFlags StaticClassFlags = EClassFlags(TStaticFlags); \
+	/** The class object before its properties and functions are added. */ \
+	TRequiredAPI static UClass* GetPrivateStaticClass(); \
+	/** The class description, built on first use. */ \
+	TRequiredAPI static UClass* StaticClass(); \
+	static const TCHAR* StaticPackage() { return TPackage; } \
+	static void __DefaultConstructor(const FObjectInitializer& X);
+
+/**
+ * Defines the accessors DECLARE_CLASS declares. The class is registered under its name without
+ * the U/A prefix, its description is built by Z_Construct_UClass_<Class>, and objects are made
+ * with the FObjectInitializer constructor when the class has one, else the default constructor.
+ */
+#define IMPLEMENT_CLASS(TClass) \
+	UClass* Z_Construct_UClass_##TClass(); \
+	UClass* TClass::GetPrivateStaticClass() \
+	{ \
+		static UClass* PrivateStaticClass = nullptr; \
+		if (!PrivateStaticClass) \
+		{ \
+			GetPrivateStaticClassBody(StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass, \
+				&TClass::StaticRegisterNatives##TClass, sizeof(TClass), alignof(TClass), TClass::StaticClassFlags, \
+				&TClass::__DefaultConstructor, &TClass::AddReferencedObjects, &TClass::Super::GetPrivateStaticClass); \
+		} \
+		return PrivateStaticClass; \
+	} \
+	UClass* TClass::StaticClass() \
+	{ \
+		return Z_Construct_UClass_##TClass(); \
+	} \
+	void TClass::__DefaultConstructor(const FObjectInitializer& X) \
+	{ \
+		[]<typename T>(const FObjectInitializer& Initializer) { \
+			if constexpr (requires { T(Initializer); }) \
+			{ \
+				new (Initializer.GetObj()) T(Initializer); \
+			} \
+			else \
+			{ \
+				new (Initializer.GetObj()) T(); \
+			} \
+		}.template operator()<TClass>(X); \
+	}
+
+class UEnum;
+class UScriptStruct;
+
+/** The class of T. */
+template <typename T>
+UClass* StaticClass()
+{
+	return T::StaticClass();
+}
+
+/** The description of the reflected structure T; the generated code specializes it. */
+template <typename T>
+UScriptStruct* StaticStruct();
+
+/** The description of the reflected enumeration T; the generated code specializes it. */
+template <typename T>
+UEnum* StaticEnum();

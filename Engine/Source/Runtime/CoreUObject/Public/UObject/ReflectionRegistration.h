@@ -15,9 +15,11 @@
 // the type. Registration checks the offsets it is given against that rule.
 
 #include "CoreTypes.h"
+#include "Templates/UnrealTemplate.h"
 #include "UObject/ObjectMacros.h"
 #include "UObject/Class.h"
 #include "UObject/ScriptMacros.h"
+#include "UObject/UnrealType.h"
 
 #include <type_traits>
 
@@ -251,11 +253,6 @@ struct COREUOBJECT_API FNativeFunctionRegistrar
 	static void RegisterFunction(UClass* Class, const char* NameUTF8, FNativeFuncPtr Pointer);
 	static void RegisterFunctions(UClass* Class, const FNameNativePtrPair* InArray, int32 NumFunctions);
 };
-
-/** The size of a static array, for the generated tables. */
-#ifndef UE_ARRAY_COUNT
-#define UE_ARRAY_COUNT(Array) (sizeof(Array) / sizeof((Array)[0]))
-#endif
 
 /** Metadata table and its length, or null and 0. */
 #define METADATA_PARAMS(Array, Count) Array, Count

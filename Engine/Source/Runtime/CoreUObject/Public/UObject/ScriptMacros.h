@@ -7,6 +7,7 @@
 #include "CoreTypes.h"
 #include "UObject/ObjectMacros.h"
 #include "UObject/Stack.h"
+#include "UObject/DynamicDelegates.h"
 
 #include <array>
 #include <tuple>
