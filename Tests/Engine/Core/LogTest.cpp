@@ -81,13 +81,15 @@ TEST(LogTest, LinesFromManyThreadsArriveWholeAndOnce)
 	std::vector<std::thread> Threads;
 	for (int32 Thread = 0; Thread < NumThreads; ++Thread)
 	{
-		Threads.emplace_back([Thread] {
-			for (int32 Line = 0; Line < LinesPerThread; ++Line)
+		Threads.emplace_back(
+			[Thread]
 			{
-				UE_LOG(LogTemp, VeryVerbose, TEXT("filtered %d"), Line);
-				UE_LOG(LogTemp, Log, TEXT("thread %d line %d"), Thread, Line);
-			}
-		});
+				for (int32 Line = 0; Line < LinesPerThread; ++Line)
+				{
+					UE_LOG(LogTemp, VeryVerbose, TEXT("filtered %d"), Line);
+					UE_LOG(LogTemp, Log, TEXT("thread %d line %d"), Thread, Line);
+				}
+			});
 	}
 	for (std::thread& Thread : Threads)
 	{
@@ -163,7 +165,8 @@ TEST(AssertionDeathTest, CheckfFormatsItsMessage)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	const int32 Count = 7;
-	EXPECT_DEATH(checkf(Count == 3, TEXT("expected %d items, got %d (%s)"), 3, Count, TEXT("list")),
+	EXPECT_DEATH(
+		checkf(Count == 3, TEXT("expected %d items, got %d (%s)"), 3, Count, TEXT("list")),
 		"Assertion failed: Count == 3 \\[File:.*LogTest.cpp\\] \\[Line: [0-9]+\\] expected 3 items, got 7 \\(list\\)");
 	EXPECT_DEATH(check(Count == 3), "Assertion failed: Count == 3");
 }

@@ -58,16 +58,19 @@ TEST(NameTest, ConcurrentCreationYieldsOneEntryPerName)
 	std::atomic<bool> bGo{false};
 	for (int32 Thread = 0; Thread < NumThreads; ++Thread)
 	{
-		Threads.emplace_back([&, Thread] {
-			while (!bGo)
+		Threads.emplace_back(
+			[&, Thread]
 			{
-			}
-			for (int32 Index = 0; Index < 200; ++Index)
-			{
-				FName(*FString::Printf(TEXT("NameTestThread%d"), Index));
-			}
-			Indices[Thread] = FName(Thread % 2 ? TEXT("NameTestShared") : TEXT("NAMETESTSHARED")).GetComparisonIndex();
-		});
+				while (!bGo)
+				{
+				}
+				for (int32 Index = 0; Index < 200; ++Index)
+				{
+					FName(*FString::Printf(TEXT("NameTestThread%d"), Index));
+				}
+				Indices[Thread] =
+					FName(Thread % 2 ? TEXT("NameTestShared") : TEXT("NAMETESTSHARED")).GetComparisonIndex();
+			});
 	}
 	bGo = true;
 	for (std::thread& Thread : Threads)

@@ -54,13 +54,14 @@ TEST(PrintfTest, IntegerConversions)
 
 	EXPECT_EQ(Str(FString::Printf(TEXT("%d|%i|%u"), 42, -7, Unsigned)), u"42|-7|3000000000");
 	EXPECT_EQ(Str(FString::Printf(TEXT("[%5d][%-5d][%05d][%+d][% d]"), 42, 42, -42, 5, 5)),
-		u"[   42][42   ][-0042][+5][ 5]");
-	EXPECT_EQ(Str(FString::Printf(TEXT("%x %X %02X %04x %#x %o"), 255, 255, 10, 0x1f, 255, 8)), u"ff FF 0A 001f 0xff 10");
+			  u"[   42][42   ][-0042][+5][ 5]");
+	EXPECT_EQ(Str(FString::Printf(TEXT("%x %X %02X %04x %#x %o"), 255, 255, 10, 0x1f, 255, 8)),
+			  u"ff FF 0A 001f 0xff 10");
 	EXPECT_EQ(Str(FString::Printf(TEXT("\\u%04x"), 0x1f)), u"\\u001f");
 	EXPECT_EQ(Str(FString::Printf(TEXT("%x|%u"), MinusOne, SmallNegative)), u"ffffffff|4294967295");
 	EXPECT_EQ(Str(FString::Printf(TEXT("%d|%hhd|%hu"), Byte, 300, 70000)), u"200|44|4464");
 	EXPECT_EQ(Str(FString::Printf(TEXT("%lld|%llu|%llx"), Big, BigUnsigned, BigUnsigned)),
-		u"-9223372036854775808|18446744073709551615|ffffffffffffffff");
+			  u"-9223372036854775808|18446744073709551615|ffffffffffffffff");
 	EXPECT_EQ(Str(FString::Printf(TEXT("%d/%d/%d"), 0, -1, -1)), u"0/-1/-1");
 	EXPECT_EQ(Str(FString::Printf(TEXT("%d %d"), true, ETestEnum::Value == ETestEnum::Value)), u"1 1");
 	EXPECT_EQ(Str(FString::Printf(TEXT("%*d|%-*d|"), 4, 7, 3, 7)), u"   7|7  |");

@@ -35,7 +35,8 @@ TEST(StringConvTest, ValidTextRoundTrips)
 		{u"\uFFFF", "\xEF\xBF\xBF"},
 		{u"\U0001F600", "\xF0\x9F\x98\x80"},
 		{u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
-		{u"a\U0001F680b\u00e9", "a\xF0\x9F\x9A\x80" "b\xC3\xA9"},
+		{u"a\U0001F680b\u00e9", "a\xF0\x9F\x9A\x80"
+								"b\xC3\xA9"},
 		{std::u16string(u"nul\0inside", 10), std::string("nul\0inside", 10)},
 	};
 	for (const FCase& Case : Cases)
@@ -62,16 +63,18 @@ TEST(StringConvTest, InvalidUtf8BecomesOneReplacementPerMaximalSubpart)
 	};
 	const FCase Cases[] = {
 		{"\x80", u"\uFFFD"}, // lone continuation byte
-		{"a\xFF" "b", u"a\uFFFDb"}, // byte that never appears
-		{"\xC0\xAF", u"\uFFFD\uFFFD"}, // overlong '/'
-		{"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"}, // overlong three-byte form
+		{"a\xFF"
+		 "b",
+		 u"a\uFFFDb"},									   // byte that never appears
+		{"\xC0\xAF", u"\uFFFD\uFFFD"},					   // overlong '/'
+		{"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},		   // overlong three-byte form
 		{"\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // overlong four-byte form
-		{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+		{"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},		   // encoded surrogate
 		{"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
-		{"\xE2\x82", u"\uFFFD"}, // truncated at the end
-		{"\xE2\x82z", u"\uFFFDz"}, // truncated before an ASCII byte
-		{"\xF0\x9F\x98", u"\uFFFD"}, // truncated emoji
-		{"\xF0\x9F\x98\xC3\xA9", u"\uFFFD\u00e9"}, // truncated, then a valid sequence
+		{"\xE2\x82", u"\uFFFD"},						   // truncated at the end
+		{"\xE2\x82z", u"\uFFFDz"},						   // truncated before an ASCII byte
+		{"\xF0\x9F\x98", u"\uFFFD"},					   // truncated emoji
+		{"\xF0\x9F\x98\xC3\xA9", u"\uFFFD\u00e9"},		   // truncated, then a valid sequence
 	};
 	for (const FCase& Case : Cases)
 	{

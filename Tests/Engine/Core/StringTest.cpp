@@ -92,7 +92,7 @@ TEST(StringTest, FindHonoursCaseDirectionAndStart)
 	for (const FSearchCase& Case : Cases)
 	{
 		EXPECT_EQ(FString(Case.Haystack).Find(Case.Needle, Case.SearchCase, Case.SearchDir, Case.StartPosition),
-			Case.Expected)
+				  Case.Expected)
 			<< "case " << (&Case - Cases);
 	}
 }
@@ -227,8 +227,8 @@ TEST(StringTest, TrimCaseReverseAndNumeric)
 	EXPECT_EQ(Str(FString(TEXT("abc")).Reverse()), u"cba");
 
 	const std::pair<const TCHAR*, bool> Numeric[] = {
-		{TEXT("123"), true}, {TEXT("-1.5"), true}, {TEXT("+3"), true}, {TEXT("1.2.3"), false},
-		{TEXT("1e3"), false}, {TEXT(""), false}, {TEXT(" 1"), false}, {TEXT("-"), true},
+		{TEXT("123"), true},  {TEXT("-1.5"), true}, {TEXT("+3"), true},	 {TEXT("1.2.3"), false},
+		{TEXT("1e3"), false}, {TEXT(""), false},	{TEXT(" 1"), false}, {TEXT("-"), true},
 	};
 	for (const auto& Case : Numeric)
 	{

@@ -23,11 +23,11 @@ bool RangesEqual(const TCHAR* A, const TCHAR* B, int32 Count, ESearchCase::Type 
 }
 
 // First match of [Pattern, Pattern + PatternLen) in [First, Last), or Last.
-const TCHAR* SearchRange(
-	const TCHAR* First, const TCHAR* Last, const TCHAR* Pattern, int32 PatternLen, ESearchCase::Type SearchCase)
+const TCHAR* SearchRange(const TCHAR* First, const TCHAR* Last, const TCHAR* Pattern, int32 PatternLen,
+						 ESearchCase::Type SearchCase)
 {
 	return std::search(First, Last, Pattern, Pattern + PatternLen,
-		[SearchCase](TCHAR X, TCHAR Y) { return CharsEqual(X, Y, SearchCase); });
+					   [SearchCase](TCHAR X, TCHAR Y) { return CharsEqual(X, Y, SearchCase); });
 }
 
 void AppendAscii(FString& Out, const char* Text, SIZE_T Count)
@@ -64,8 +64,7 @@ private:
 };
 
 // printf of one narrow conversion into Out, with a heap buffer when the stack one is too small.
-template <typename ValueType>
-void AppendNarrowPrintf(FString& Out, const char* Spec, ValueType Value)
+template <typename ValueType> void AppendNarrowPrintf(FString& Out, const char* Spec, ValueType Value)
 {
 	char Stack[128];
 	const int Needed = std::snprintf(Stack, sizeof(Stack), Spec, Value);
@@ -285,8 +284,8 @@ int32 FString::Compare(const FString& Other, ESearchCase::Type SearchCase) const
 													: FCString::Stricmp(**this, *Other);
 }
 
-int32 FString::Find(
-	const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir, int32 StartPosition) const
+int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir,
+					int32 StartPosition) const
 {
 	if (!SubStr)
 	{
@@ -341,7 +340,8 @@ bool FString::StartsWith(const TCHAR* Prefix, ESearchCase::Type SearchCase) cons
 bool FString::EndsWith(const TCHAR* Suffix, ESearchCase::Type SearchCase) const
 {
 	const int32 SuffixLen = FCString::Strlen(Suffix);
-	return SuffixLen > 0 && SuffixLen <= Len() && RangesEqual(**this + Len() - SuffixLen, Suffix, SuffixLen, SearchCase);
+	return SuffixLen > 0 && SuffixLen <= Len() &&
+		   RangesEqual(**this + Len() - SuffixLen, Suffix, SuffixLen, SearchCase);
 }
 
 bool FString::RemoveFromStart(const TCHAR* Prefix, ESearchCase::Type SearchCase)
@@ -365,8 +365,8 @@ bool FString::RemoveFromEnd(const TCHAR* Suffix, ESearchCase::Type SearchCase)
 	return true;
 }
 
-bool FString::Split(
-	const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir) const
+bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase,
+					ESearchDir::Type SearchDir) const
 {
 	const int32 Position = Find(InS, SearchCase, SearchDir);
 	if (Position == INDEX_NONE)
@@ -689,7 +689,8 @@ FString FString::PrintfImpl(const TCHAR* Format, const UE::Core::FFormatArg* Arg
 	const FScopedCLocale CLocale;
 	FString Out;
 	int32 ArgIndex = 0;
-	const auto NextArg = [&]() -> const FFormatArg& {
+	const auto NextArg = [&]() -> const FFormatArg&
+	{
 		check(ArgIndex < NumArgs);
 		return Args[ArgIndex++];
 	};
@@ -760,13 +761,14 @@ FString FString::PrintfImpl(const TCHAR* Format, const UE::Core::FFormatArg* Arg
 			case 'p':
 				Narrow += 'p';
 				AppendNarrowPrintf(Out, Narrow.c_str(),
-					Arg.Kind == FFormatArg::EKind::String ? static_cast<const void*>(Arg.String) : Arg.Pointer);
+								   Arg.Kind == FFormatArg::EKind::String ? static_cast<const void*>(Arg.String)
+																		 : Arg.Pointer);
 				break;
 			case 'd':
 			case 'i':
 				Narrow += "lld";
 				AppendNarrowPrintf(Out, Narrow.c_str(),
-					static_cast<long long>(IntegerBitsFor(Arg, IntegerBits(Spec.Length), true)));
+								   static_cast<long long>(IntegerBitsFor(Arg, IntegerBits(Spec.Length), true)));
 				break;
 			case 'u':
 			case 'o':
@@ -774,7 +776,8 @@ FString FString::PrintfImpl(const TCHAR* Format, const UE::Core::FFormatArg* Arg
 			case 'X':
 				Narrow += "ll";
 				Narrow += static_cast<char>(Spec.Conversion);
-				AppendNarrowPrintf(Out, Narrow.c_str(),
+				AppendNarrowPrintf(
+					Out, Narrow.c_str(),
 					static_cast<unsigned long long>(IntegerBitsFor(Arg, IntegerBits(Spec.Length), false)));
 				break;
 			default:

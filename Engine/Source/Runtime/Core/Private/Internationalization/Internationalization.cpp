@@ -1,10 +1,6 @@
 #include "Internationalization/Internationalization.h"
 
-FCulture::FCulture(const FString& InName, const FString& InDisplayName)
-	: Name(InName)
-	, DisplayName(InDisplayName)
-{
-}
+FCulture::FCulture(const FString& InName, const FString& InDisplayName) : Name(InName), DisplayName(InDisplayName) {}
 
 FInternationalization::FInternationalization()
 	: CurrentCulture(MakeShared<FCulture>(FString(TEXT("en-US")), FString(TEXT("English (United States)"))))

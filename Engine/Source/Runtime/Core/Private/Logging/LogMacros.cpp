@@ -7,12 +7,10 @@
 
 DEFINE_LOG_CATEGORY(LogTemp);
 
-FLogCategoryBase::FLogCategoryBase(
-	const TCHAR* InCategoryName, ELogVerbosity::Type InDefaultVerbosity, ELogVerbosity::Type InCompileTimeVerbosity)
-	: Verbosity(0)
-	, DefaultVerbosity(InDefaultVerbosity)
-	, CompileTimeVerbosity(InCompileTimeVerbosity)
-	, CategoryName(InCategoryName)
+FLogCategoryBase::FLogCategoryBase(const TCHAR* InCategoryName, ELogVerbosity::Type InDefaultVerbosity,
+								   ELogVerbosity::Type InCompileTimeVerbosity)
+	: Verbosity(0), DefaultVerbosity(InDefaultVerbosity), CompileTimeVerbosity(InCompileTimeVerbosity),
+	  CategoryName(InCategoryName)
 {
 	SetVerbosity(DefaultVerbosity);
 }
@@ -26,14 +24,14 @@ void FLogCategoryBase::SetVerbosity(ELogVerbosity::Type NewVerbosity)
 namespace UE::Logging::Private
 {
 void LogFormatted(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity, const TCHAR* Format,
-	const UE::Core::FFormatArg* Args, int32 NumArgs)
+				  const UE::Core::FFormatArg* Args, int32 NumArgs)
 {
 	const FString Message = FString::PrintfImpl(Format, Args, NumArgs);
 	FOutputDeviceRedirector::Get()->Serialize(*Message, Verbosity, Category.GetCategoryName());
 }
 
 void LogFatalFormatted(const FLogCategoryBase& Category, const ANSICHAR* File, int32 Line, const TCHAR* Format,
-	const UE::Core::FFormatArg* Args, int32 NumArgs)
+					   const UE::Core::FFormatArg* Args, int32 NumArgs)
 {
 	FString Message = FString::PrintfImpl(Format, Args, NumArgs);
 	Message += FString::Printf(TEXT(" [File:%s] [Line: %d]"), *FString(File), Line);

@@ -16,7 +16,8 @@ thread_local bool bReportingFailure = false;
 
 FString DescribeFailure(const char* Kind, const char* Expr, const char* File, int32 Line, const FString& Message)
 {
-	FString Text = FString::Printf(TEXT("%s: %s [File:%s] [Line: %d]"), *FString(Kind), *FString(Expr), *FString(File), Line);
+	FString Text =
+		FString::Printf(TEXT("%s: %s [File:%s] [Line: %d]"), *FString(Kind), *FString(Expr), *FString(File), Line);
 	if (!Message.IsEmpty())
 	{
 		Text += TEXT(' ');
@@ -29,7 +30,7 @@ FString DescribeFailure(const char* Kind, const char* Expr, const char* File, in
 {
 	FOutputDeviceRedirector* Log = FOutputDeviceRedirector::Get();
 	Log->Serialize(*DescribeFailure("Assertion failed", Expr, File, Line, Message), ELogVerbosity::Fatal,
-		LogOutputDevice.GetCategoryName());
+				   LogOutputDevice.GetCategoryName());
 	Log->Flush();
 	std::abort();
 }
@@ -47,7 +48,7 @@ bool ReportEnsure(const char* Expr, const char* File, int32 Line, std::atomic<bo
 	{
 		FOutputDeviceRedirector* Log = FOutputDeviceRedirector::Get();
 		Log->Serialize(*DescribeFailure("Ensure condition failed", Expr, File, Line, Message), ELogVerbosity::Error,
-			LogOutputDevice.GetCategoryName());
+					   LogOutputDevice.GetCategoryName());
 		Log->Flush();
 	}
 	return false;
@@ -64,8 +65,8 @@ void FDebug::AssertFailed(const char* Expr, const char* File, int32 Line, const 
 	ReportFatal(Expr, File, Line, Message ? FString(Message) : FString());
 }
 
-void FDebug::AssertFailedFormatted(
-	const char* Expr, const char* File, int32 Line, const TCHAR* Format, const UE::Core::FFormatArg* Args, int32 NumArgs)
+void FDebug::AssertFailedFormatted(const char* Expr, const char* File, int32 Line, const TCHAR* Format,
+								   const UE::Core::FFormatArg* Args, int32 NumArgs)
 {
 	if (bReportingFailure)
 	{
@@ -81,7 +82,7 @@ bool FDebug::EnsureFailed(const char* Expr, const char* File, int32 Line, std::a
 }
 
 bool FDebug::EnsureFailedFormatted(const char* Expr, const char* File, int32 Line, std::atomic<bool>& bHasFired,
-	const TCHAR* Format, const UE::Core::FFormatArg* Args, int32 NumArgs)
+								   const TCHAR* Format, const UE::Core::FFormatArg* Args, int32 NumArgs)
 {
 	return ReportEnsure(Expr, File, Line, bHasFired, FString::PrintfImpl(Format, Args, NumArgs));
 }

@@ -17,14 +17,13 @@ locale_t GetCLocale()
 
 bool IsNumberChar(uint32 Code)
 {
-	return (Code >= '0' && Code <= '9') || (Code >= 'a' && Code <= 'z') || (Code >= 'A' && Code <= 'Z') || Code == '+' ||
-		Code == '-' || Code == '.' || Code == '_' || Code == '(' || Code == ')';
+	return (Code >= '0' && Code <= '9') || (Code >= 'a' && Code <= 'z') || (Code >= 'A' && Code <= 'Z') ||
+		   Code == '+' || Code == '-' || Code == '.' || Code == '_' || Code == '(' || Code == ')';
 }
 
 // The C library reads narrow text: copy the leading white space and the run of characters a number can be made of.
 // Offsets in the copy equal offsets in the source.
-template <typename CharType>
-std::string NarrowNumberPrefix(const CharType* Str)
+template <typename CharType> std::string NarrowNumberPrefix(const CharType* Str)
 {
 	std::string Narrow;
 	const CharType* Cursor = Str;
@@ -39,8 +38,7 @@ std::string NarrowNumberPrefix(const CharType* Str)
 	return Narrow;
 }
 
-template <typename CharType>
-int64 StrToInt64(const CharType* Start, CharType** End, int32 Base)
+template <typename CharType> int64 StrToInt64(const CharType* Start, CharType** End, int32 Base)
 {
 	const std::string Narrow = NarrowNumberPrefix(Start);
 	char* NarrowEnd = nullptr;
@@ -55,8 +53,7 @@ int64 StrToInt64(const CharType* Start, CharType** End, int32 Base)
 
 namespace UE::Core::Private
 {
-template <typename CharType>
-int64 ParseInteger(const CharType* Str, int64 Min, int64 Max)
+template <typename CharType> int64 ParseInteger(const CharType* Str, int64 Min, int64 Max)
 {
 	if (!Str)
 	{
@@ -66,8 +63,7 @@ int64 ParseInteger(const CharType* Str, int64 Min, int64 Max)
 	return Value < Min ? Min : (Value > Max ? Max : Value);
 }
 
-template <typename CharType>
-int64 ParseIntegerBase(const CharType* Start, CharType** End, int32 Base)
+template <typename CharType> int64 ParseIntegerBase(const CharType* Start, CharType** End, int32 Base)
 {
 	if (!Start)
 	{
@@ -80,8 +76,7 @@ int64 ParseIntegerBase(const CharType* Start, CharType** End, int32 Base)
 	return StrToInt64(Start, End, Base);
 }
 
-template <typename CharType>
-double ParseDouble(const CharType* Str)
+template <typename CharType> double ParseDouble(const CharType* Str)
 {
 	if (!Str)
 	{

@@ -28,10 +28,12 @@ TArray<FCapturedLogLine> FOutputDeviceCapture::GetLines() const
 bool FOutputDeviceCapture::Contains(FName Category, ELogVerbosity::Type Verbosity, const TCHAR* Message) const
 {
 	std::lock_guard Lock(Mutex);
-	return Lines.ContainsByPredicate([&](const FCapturedLogLine& Line) {
-		return Line.Category == Category && Line.Verbosity == Verbosity &&
-			Line.Message.Equals(Message, ESearchCase::CaseSensitive);
-	});
+	return Lines.ContainsByPredicate(
+		[&](const FCapturedLogLine& Line)
+		{
+			return Line.Category == Category && Line.Verbosity == Verbosity &&
+				   Line.Message.Equals(Message, ESearchCase::CaseSensitive);
+		});
 }
 
 void FOutputDeviceCapture::Clear()

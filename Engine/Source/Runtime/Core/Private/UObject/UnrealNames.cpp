@@ -65,20 +65,11 @@ private:
 };
 } // namespace
 
-FName::FName(const TCHAR* Name)
-	: Index(Name ? FNameTable::Get().FindOrAdd(Name, FCString::Strlen(Name)) : 0)
-{
-}
+FName::FName(const TCHAR* Name) : Index(Name ? FNameTable::Get().FindOrAdd(Name, FCString::Strlen(Name)) : 0) {}
 
-FName::FName(const ANSICHAR* Name)
-	: FName(FString(Name))
-{
-}
+FName::FName(const ANSICHAR* Name) : FName(FString(Name)) {}
 
-FName::FName(const FString& Name)
-	: Index(FNameTable::Get().FindOrAdd(*Name, Name.Len()))
-{
-}
+FName::FName(const FString& Name) : Index(FNameTable::Get().FindOrAdd(*Name, Name.Len())) {}
 
 FString FName::ToString() const
 {

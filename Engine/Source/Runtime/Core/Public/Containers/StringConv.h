@@ -20,10 +20,7 @@ CORE_API void AppendUTF16(const ANSICHAR* Source, int32 Len, TArray<TCHAR>& Out)
 class FTCHARToUTF8
 {
 public:
-	explicit FTCHARToUTF8(const TCHAR* Source)
-		: FTCHARToUTF8(Source, Source ? FCStringLength(Source) : 0)
-	{
-	}
+	explicit FTCHARToUTF8(const TCHAR* Source) : FTCHARToUTF8(Source, Source ? FCStringLength(Source) : 0) {}
 	FTCHARToUTF8(const TCHAR* Source, int32 Len)
 	{
 		Buffer.Reserve(Len + 1);
@@ -71,14 +68,8 @@ public:
 		}
 		Buffer.Add(TEXT('\0'));
 	}
-	explicit FUTF8ToTCHAR(const UTF8CHAR* Source)
-		: FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Source))
-	{
-	}
-	FUTF8ToTCHAR(const UTF8CHAR* Source, int32 Len)
-		: FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Source), Len)
-	{
-	}
+	explicit FUTF8ToTCHAR(const UTF8CHAR* Source) : FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Source)) {}
+	FUTF8ToTCHAR(const UTF8CHAR* Source, int32 Len) : FUTF8ToTCHAR(reinterpret_cast<const ANSICHAR*>(Source), Len) {}
 	FUTF8ToTCHAR(const FUTF8ToTCHAR&) = delete;
 	FUTF8ToTCHAR& operator=(const FUTF8ToTCHAR&) = delete;
 

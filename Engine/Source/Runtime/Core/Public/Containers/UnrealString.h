@@ -107,7 +107,10 @@ public:
 	int32 Compare(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const;
 
 	friend bool operator==(const FString& Lhs, const FString& Rhs) { return Lhs.Equals(Rhs, ESearchCase::IgnoreCase); }
-	friend bool operator==(const FString& Lhs, const TCHAR* Rhs) { return FCString::Stricmp(*Lhs, Rhs ? Rhs : TEXT("")) == 0; }
+	friend bool operator==(const FString& Lhs, const TCHAR* Rhs)
+	{
+		return FCString::Stricmp(*Lhs, Rhs ? Rhs : TEXT("")) == 0;
+	}
 	friend bool operator<(const FString& Lhs, const FString& Rhs) { return FCString::Stricmp(*Lhs, *Rhs) < 0; }
 	friend bool operator>(const FString& Lhs, const FString& Rhs) { return FCString::Stricmp(*Lhs, *Rhs) > 0; }
 	friend bool operator<=(const FString& Lhs, const FString& Rhs) { return FCString::Stricmp(*Lhs, *Rhs) <= 0; }
@@ -121,20 +124,20 @@ public:
 	 * at the start position.
 	 */
 	int32 Find(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
+			   ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
 	int32 Find(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
+			   ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir, StartPosition);
 	}
 
 	bool Contains(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+				  ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
 	bool Contains(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+				  ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
@@ -170,7 +173,8 @@ public:
 	 * text before and after it; on failure they are left untouched.
 	 */
 	bool Split(const FString& InS, FString* LeftS, FString* RightS,
-		ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
+			   ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+			   ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
 
 	// Substrings (counts are clamped to the string)
 
@@ -249,8 +253,7 @@ public:
 	static FString PrintfImpl(const TCHAR* Format, const UE::Core::FFormatArg* Args, int32 NumArgs);
 
 	/** Each element of Range appended with operator+=, Separator between them. */
-	template <typename RangeType>
-	static FString Join(const RangeType& Range, const TCHAR* Separator)
+	template <typename RangeType> static FString Join(const RangeType& Range, const TCHAR* Separator)
 	{
 		FString Result;
 		bool bFirst = true;

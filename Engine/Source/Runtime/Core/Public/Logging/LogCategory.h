@@ -10,7 +10,7 @@
 struct CORE_API FLogCategoryBase
 {
 	FLogCategoryBase(const TCHAR* CategoryName, ELogVerbosity::Type DefaultVerbosity,
-		ELogVerbosity::Type CompileTimeVerbosity);
+					 ELogVerbosity::Type CompileTimeVerbosity);
 
 	FLogCategoryBase(const FLogCategoryBase&) = delete;
 	FLogCategoryBase& operator=(const FLogCategoryBase&) = delete;

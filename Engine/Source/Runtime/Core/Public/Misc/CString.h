@@ -11,7 +11,7 @@ enum Type
 	CaseSensitive,
 	IgnoreCase,
 };
-}
+} // namespace ESearchCase
 
 /** Which end of a string a search starts from. */
 namespace ESearchDir
@@ -21,22 +21,18 @@ enum Type
 	FromStart,
 	FromEnd,
 };
-}
+} // namespace ESearchDir
 
 namespace UE::Core::Private
 {
 // Number parsing is shared by both character types and lives out of line (it calls the C library).
-template <typename CharType>
-CORE_API int64 ParseInteger(const CharType* Str, int64 Min, int64 Max);
-template <typename CharType>
-CORE_API int64 ParseIntegerBase(const CharType* Start, CharType** End, int32 Base);
-template <typename CharType>
-CORE_API double ParseDouble(const CharType* Str);
+template <typename CharType> CORE_API int64 ParseInteger(const CharType* Str, int64 Min, int64 Max);
+template <typename CharType> CORE_API int64 ParseIntegerBase(const CharType* Start, CharType** End, int32 Base);
+template <typename CharType> CORE_API double ParseDouble(const CharType* Str);
 } // namespace UE::Core::Private
 
 /** C-string helpers over null-terminated character arrays. Number parsing always uses the C locale. */
-template <typename T>
-struct TCString
+template <typename T> struct TCString
 {
 	using CharType = T;
 
@@ -193,7 +189,10 @@ struct TCString
 	}
 
 	/** Atoi for 64-bit values; saturates at the int64 limits. */
-	static int64 Atoi64(const CharType* String) { return UE::Core::Private::ParseInteger(String, INT64_MIN, INT64_MAX); }
+	static int64 Atoi64(const CharType* String)
+	{
+		return UE::Core::Private::ParseInteger(String, INT64_MIN, INT64_MAX);
+	}
 
 	/** strtod in the C locale: the longest prefix that reads as a number, 0 when none; overflow gives +-infinity. */
 	static double Atod(const CharType* String) { return UE::Core::Private::ParseDouble(String); }

@@ -8,10 +8,12 @@
  * Character classification and case mapping. Everything here is ASCII-only, like the engine's case folding:
  * characters outside 0-127 are neither letters, digits nor white space, and map to themselves.
  */
-template <typename CharType>
-struct TChar
+template <typename CharType> struct TChar
 {
-	static constexpr uint32 ToUnsigned(CharType Char) { return static_cast<uint32>(static_cast<std::make_unsigned_t<CharType>>(Char)); }
+	static constexpr uint32 ToUnsigned(CharType Char)
+	{
+		return static_cast<uint32>(static_cast<std::make_unsigned_t<CharType>>(Char));
+	}
 
 	static constexpr CharType ToUpper(CharType Char)
 	{

@@ -23,8 +23,7 @@ struct FFormatArg
 		Pointer,
 	};
 
-	template <typename T>
-	FFormatArg(T Value)
+	template <typename T> FFormatArg(T Value)
 	{
 		using U = std::remove_cv_t<T>;
 		if constexpr (std::is_same_v<U, const TCHAR*> || std::is_same_v<U, TCHAR*>)
@@ -84,13 +83,13 @@ namespace Private
 enum class EFormatLength : uint8
 {
 	None,
-	Char, // hh
-	Short, // h
-	Long, // l
-	LongLong, // ll
-	Max, // j
-	Size, // z
-	PtrDiff, // t
+	Char,		// hh
+	Short,		// h
+	Long,		// l
+	LongLong,	// ll
+	Max,		// j
+	Size,		// z
+	PtrDiff,	// t
 	LongDouble, // L
 };
 
@@ -101,13 +100,13 @@ inline constexpr int32 FormatFromArgument = -2;
 struct FFormatSpec
 {
 	int32 Begin = 0; // index of the '%'
-	int32 End = 0; // index after the conversion character
+	int32 End = 0;	 // index after the conversion character
 	bool bLeftAlign = false;
 	bool bPlus = false;
 	bool bSpace = false;
 	bool bAlternate = false;
 	bool bZeroPad = false;
-	int32 Width = -1; // -1 when absent
+	int32 Width = -1;	  // -1 when absent
 	int32 Precision = -1; // -1 when absent
 	EFormatLength Length = EFormatLength::None;
 	TCHAR Conversion = 0; // 0 when malformed
@@ -272,8 +271,7 @@ struct FFormatArgInfo
 	uint8 Size = 0;
 };
 
-template <typename T>
-consteval FFormatArgInfo ClassifyFormatArg()
+template <typename T> consteval FFormatArgInfo ClassifyFormatArg()
 {
 	using U = std::remove_cv_t<T>;
 	if constexpr (std::is_integral_v<U>)
@@ -357,7 +355,7 @@ consteval void CheckFormatArg(const FFormatSpec& Spec, FFormatArgInfo Info)
 				FormatError_IntegerConversionNeedsAnInteger();
 			}
 			else if (Spec.Length == EFormatLength::None || Spec.Length == EFormatLength::Short ||
-				Spec.Length == EFormatLength::Char)
+					 Spec.Length == EFormatLength::Char)
 			{
 				if (Info.Size > 4)
 				{
@@ -372,8 +370,7 @@ consteval void CheckFormatArg(const FFormatSpec& Spec, FFormatArgInfo Info)
 	}
 }
 
-template <typename... ArgTypes>
-consteval void CheckFormat(const TCHAR* Format)
+template <typename... ArgTypes> consteval void CheckFormat(const TCHAR* Format)
 {
 	constexpr int32 NumArgs = static_cast<int32>(sizeof...(ArgTypes));
 	constexpr FFormatArgInfo Infos[] = {ClassifyFormatArg<std::decay_t<ArgTypes>>()..., FFormatArgInfo()};
@@ -418,12 +415,10 @@ consteval void CheckFormat(const TCHAR* Format)
 } // namespace Private
 
 /** A TCHAR format literal checked against the argument types at compile time. */
-template <typename... ArgTypes>
-class TCheckedFormatString
+template <typename... ArgTypes> class TCheckedFormatString
 {
 public:
-	consteval TCheckedFormatString(const TCHAR* InFormat)
-		: Format(InFormat)
+	consteval TCheckedFormatString(const TCHAR* InFormat) : Format(InFormat)
 	{
 		Private::CheckFormat<ArgTypes...>(InFormat);
 	}
@@ -435,6 +430,5 @@ private:
 };
 
 /** Use as a parameter type so that the argument types are deduced from the other parameters only. */
-template <typename... ArgTypes>
-using TFormatString = TCheckedFormatString<std::type_identity_t<ArgTypes>...>;
+template <typename... ArgTypes> using TFormatString = TCheckedFormatString<std::type_identity_t<ArgTypes>...>;
 } // namespace UE::Core

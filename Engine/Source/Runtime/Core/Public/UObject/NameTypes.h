@@ -19,14 +19,8 @@ inline constexpr EName NAME_None = EName::None;
 class CORE_API FName
 {
 public:
-	constexpr FName()
-		: Index(0)
-	{
-	}
-	constexpr FName(EName Name)
-		: Index(static_cast<uint32>(Name))
-	{
-	}
+	constexpr FName() : Index(0) {}
+	constexpr FName(EName Name) : Index(static_cast<uint32>(Name)) {}
 	FName(const TCHAR* Name);
 	FName(const ANSICHAR* Name);
 	explicit FName(const FString& Name);
