@@ -1,0 +1,11 @@
+#include "VantoroSDK.h"
+
+void FVantoroSDKModule::StartupModule()
+{
+}
+
+void FVantoroSDKModule::ShutdownModule()
+{
+}
+
+IMPLEMENT_MODULE(FVantoroSDKModule, VantoroSDK)
