@@ -48,7 +48,7 @@ void BM_HttpRoundTrip(benchmark::State& State)
 {
 	FHttpTestServer Server;
 	Server.Route("/graphql", [](const FRecordedHttpRequest&)
-		{ return FHttpTestResponse::Text(200, "{\"data\":{\"pong\":true}}"); });
+				 { return FHttpTestResponse::Text(200, "{\"data\":{\"pong\":true}}"); });
 	const FString Url = ToFString(Server.GetUrl("/graphql"));
 	const int32 InFlight = static_cast<int32>(State.range(0));
 	for (auto _ : State)

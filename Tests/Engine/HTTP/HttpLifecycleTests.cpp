@@ -94,7 +94,8 @@ TEST(HttpLifecycleTest, CancelAfterDeliveryChangesNothing)
 TEST(HttpLifecycleTest, ManyConcurrentRequestsEachGetTheirOwnAnswer)
 {
 	FHttpTestServer Server;
-	Server.SetFallback([](const FRecordedHttpRequest& Received) { return FHttpTestResponse::Text(200, Received.Path); });
+	Server.SetFallback([](const FRecordedHttpRequest& Received)
+					   { return FHttpTestResponse::Text(200, Received.Path); });
 	constexpr int32 Count = 40;
 	std::vector<std::shared_ptr<FOutcome>> Outcomes;
 	for (int32 Index = 0; Index < Count; ++Index)
@@ -122,12 +123,12 @@ TEST(HttpLifecycleTest, RepeatedResponseFieldsAreJoinedAndMatchedWithoutCase)
 {
 	FHttpTestServer Server;
 	Server.Route("/fields",
-		[](const FRecordedHttpRequest&)
-		{
-			FHttpTestResponse Answer = FHttpTestResponse::Text(200, "x");
-			Answer.Headers = {{"X-List", "one"}, {"X-List", "two"}, {"X-Single", "only"}};
-			return Answer;
-		});
+				 [](const FRecordedHttpRequest&)
+				 {
+					 FHttpTestResponse Answer = FHttpTestResponse::Text(200, "x");
+					 Answer.Headers = {{"X-List", "one"}, {"X-List", "two"}, {"X-Single", "only"}};
+					 return Answer;
+				 });
 	const auto Outcome = std::make_shared<FOutcome>();
 	MakeRequest(TEXT("GET"), Server.GetUrl("/fields"), Outcome)->ProcessRequest();
 	TickUntilCompleted(*Outcome);
@@ -198,9 +199,8 @@ TEST(HttpManagerTest, FlushAlsoWaitsForRequestsStartedByDelegates)
 	const auto Report = std::make_shared<FOutcome>();
 	const std::string ReportUrl = Server.GetUrl("/report");
 	const auto Final = MakeRequest(TEXT("GET"), Server.GetUrl("/final"), std::make_shared<FOutcome>());
-	Final->OnProcessRequestComplete().BindLambda(
-		[Report, ReportUrl](FHttpRequestPtr, FHttpResponsePtr, bool)
-		{ MakeRequest(TEXT("POST"), ReportUrl, Report)->ProcessRequest(); });
+	Final->OnProcessRequestComplete().BindLambda([Report, ReportUrl](FHttpRequestPtr, FHttpResponsePtr, bool)
+												 { MakeRequest(TEXT("POST"), ReportUrl, Report)->ProcessRequest(); });
 	ASSERT_TRUE(Final->ProcessRequest());
 
 	Manager().Flush(EHttpFlushReason::Shutdown);

@@ -78,7 +78,7 @@ TEST_P(HttpBodyCapTest, BodyPastTheCapFailsTheRequest)
 	EXPECT_EQ(Outcome->bConnectedSuccessfully, Case.bSucceeds);
 	EXPECT_EQ(Outcome->Response.IsValid(), Case.bSucceeds);
 	EXPECT_EQ(Outcome->Request->GetFailureReason(),
-		Case.bSucceeds ? EHttpFailureReason::None : EHttpFailureReason::Other);
+			  Case.bSucceeds ? EHttpFailureReason::None : EHttpFailureReason::Other);
 	if (Case.bSucceeds)
 	{
 		EXPECT_EQ(Outcome->Response->GetContentLength(), static_cast<uint64>(Cap));
@@ -86,12 +86,12 @@ TEST_P(HttpBodyCapTest, BodyPastTheCapFailsTheRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(BodyCap, HttpBodyCapTest,
-	testing::Values(FBodyCapCase{"AtTheCap", Body(Cap, false), true},
-		FBodyCapCase{"AtTheCapChunked", Body(Cap, true), true},
-		FBodyCapCase{"AnnouncedPastTheCap", Body(Cap + 1, false), false},
-		FBodyCapCase{"ChunkedPastTheCap", Body(Cap + 1, true), false},
-		FBodyCapCase{"EndlessStream", Endless(), false}),
-	[](const testing::TestParamInfo<FBodyCapCase>& Info) { return std::string(Info.param.Name); });
+						 testing::Values(FBodyCapCase{"AtTheCap", Body(Cap, false), true},
+										 FBodyCapCase{"AtTheCapChunked", Body(Cap, true), true},
+										 FBodyCapCase{"AnnouncedPastTheCap", Body(Cap + 1, false), false},
+										 FBodyCapCase{"ChunkedPastTheCap", Body(Cap + 1, true), false},
+										 FBodyCapCase{"EndlessStream", Endless(), false}),
+						 [](const testing::TestParamInfo<FBodyCapCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpTimeoutTest, ConnectTimeoutFromEngineConfigEndsAStalledHandshake)
 {
@@ -99,8 +99,8 @@ TEST(HttpTimeoutTest, ConnectTimeoutFromEngineConfigEndsAStalledHandshake)
 	const FEngineIniScope Ini("[HTTP]\nHttpConnectionTimeout=0.2\n");
 	const FSilentListener Listener;
 	const auto Outcome = std::make_shared<FOutcome>();
-	ASSERT_TRUE(
-		MakeRequest(TEXT("GET"), "https://127.0.0.1:" + std::to_string(Listener.Port) + "/", Outcome)->ProcessRequest());
+	ASSERT_TRUE(MakeRequest(TEXT("GET"), "https://127.0.0.1:" + std::to_string(Listener.Port) + "/", Outcome)
+					->ProcessRequest());
 	TickUntilCompleted(*Outcome, std::chrono::seconds(10));
 	ASSERT_EQ(Outcome->Calls, 1);
 	EXPECT_FALSE(Outcome->bConnectedSuccessfully);
@@ -112,12 +112,12 @@ TEST(HttpTimeoutTest, ActivityTimeoutFromEngineConfigEndsASilentServer)
 	const FEngineIniScope Ini("[HTTP]\nHttpActivityTimeout=1\n");
 	FHttpTestServer Server;
 	Server.Route("/silent",
-		[](const FRecordedHttpRequest&)
-		{
-			FHttpTestResponse Answer = FHttpTestResponse::Text(200, "too late");
-			Answer.Delay = std::chrono::seconds(60);
-			return Answer;
-		});
+				 [](const FRecordedHttpRequest&)
+				 {
+					 FHttpTestResponse Answer = FHttpTestResponse::Text(200, "too late");
+					 Answer.Delay = std::chrono::seconds(60);
+					 return Answer;
+				 });
 	const auto Outcome = std::make_shared<FOutcome>();
 	ASSERT_TRUE(MakeRequest(TEXT("GET"), Server.GetUrl("/silent"), Outcome)->ProcessRequest());
 	TickUntilCompleted(*Outcome, std::chrono::seconds(20));
@@ -131,12 +131,12 @@ TEST(HttpTimeoutTest, ShutdownFlushCancelsWhatOutlastsTheFlushLimit)
 	const FEngineIniScope Ini("[HTTP]\nFlushTimeLimit=0.2\n");
 	FHttpTestServer Server;
 	Server.Route("/slow",
-		[](const FRecordedHttpRequest&)
-		{
-			FHttpTestResponse Answer = FHttpTestResponse::Text(200, "too late");
-			Answer.Delay = std::chrono::seconds(60);
-			return Answer;
-		});
+				 [](const FRecordedHttpRequest&)
+				 {
+					 FHttpTestResponse Answer = FHttpTestResponse::Text(200, "too late");
+					 Answer.Delay = std::chrono::seconds(60);
+					 return Answer;
+				 });
 	const auto Outcome = std::make_shared<FOutcome>();
 	const auto Request = MakeRequest(TEXT("GET"), Server.GetUrl("/slow"), Outcome);
 	ASSERT_TRUE(Request->ProcessRequest());

@@ -100,19 +100,21 @@ TEST_P(HttpAnswerTest, ArrivesUnchangedExactlyOnceAfterProcessRequest)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, HttpAnswerTest,
+INSTANTIATE_TEST_SUITE_P(
+	Answers, HttpAnswerTest,
 	testing::Values(FAnswerCase{"Ok", FHttpTestResponse::Text(200, "plain answer"), 200, "plain answer"},
-		FAnswerCase{"ServerError", FHttpTestResponse::Text(500, "it broke"), 500, "it broke"},
-		FAnswerCase{"NotFound", FHttpTestResponse::Text(404, ""), 404, ""},
-		FAnswerCase{"Redirect", WithHeader(FHttpTestResponse::Text(302, "moved"), "Location", "/elsewhere"), 302,
-			"moved"},
-		FAnswerCase{"NoContent", FHttpTestResponse::Text(204, ""), 204, ""},
-		FAnswerCase{"UnusualStatus", FHttpTestResponse::Text(299, "odd"), 299, "odd"},
-		FAnswerCase{"BinaryBody", FHttpTestResponse::Text(200, BinaryBody), 200, BinaryBody},
-		FAnswerCase{"ChunkedBody", Chunked(FHttpTestResponse::Text(200, Pattern(300 * 1024))), 200,
-			Pattern(300 * 1024)},
-		FAnswerCase{"ClosedAfterBody",
-			Raw("HTTP/1.1 200 OK\r\nConnection: close\r\nX-Raw: yes\r\n\r\nuntil the end"), 200, "until the end"}),
+					FAnswerCase{"ServerError", FHttpTestResponse::Text(500, "it broke"), 500, "it broke"},
+					FAnswerCase{"NotFound", FHttpTestResponse::Text(404, ""), 404, ""},
+					FAnswerCase{"Redirect", WithHeader(FHttpTestResponse::Text(302, "moved"), "Location", "/elsewhere"),
+								302, "moved"},
+					FAnswerCase{"NoContent", FHttpTestResponse::Text(204, ""), 204, ""},
+					FAnswerCase{"UnusualStatus", FHttpTestResponse::Text(299, "odd"), 299, "odd"},
+					FAnswerCase{"BinaryBody", FHttpTestResponse::Text(200, BinaryBody), 200, BinaryBody},
+					FAnswerCase{"ChunkedBody", Chunked(FHttpTestResponse::Text(200, Pattern(300 * 1024))), 200,
+								Pattern(300 * 1024)},
+					FAnswerCase{"ClosedAfterBody",
+								Raw("HTTP/1.1 200 OK\r\nConnection: close\r\nX-Raw: yes\r\n\r\nuntil the end"), 200,
+								"until the end"}),
 	[](const testing::TestParamInfo<FAnswerCase>& Info) { return std::string(Info.param.Name); });
 
 // Every failure completes once, later, with no response.
@@ -161,29 +163,31 @@ TEST_P(HttpFailureTest, CompletesOnceLaterWithoutResponse)
 	EXPECT_EQ(Request->GetFailureReason(), Case.Reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, HttpFailureTest,
+INSTANTIATE_TEST_SUITE_P(
+	Failures, HttpFailureTest,
 	testing::Values(
 		FFailureCase{"RefusedConnection",
-			[](FHttpTestServer&) { return "http://127.0.0.1:" + std::to_string(FreePort()) + "/"; }, true,
-			EHttpFailureReason::ConnectionError},
+					 [](FHttpTestServer&) { return "http://127.0.0.1:" + std::to_string(FreePort()) + "/"; }, true,
+					 EHttpFailureReason::ConnectionError},
 		FFailureCase{"UnknownHost", Fixed("http://nonexistent.invalid/"), true, EHttpFailureReason::ConnectionError},
 		FFailureCase{"DroppedConnection", Answering(FHttpTestResponse::Fail(EHttpTestFault::DropConnection)), true,
-			EHttpFailureReason::ConnectionError},
+					 EHttpFailureReason::ConnectionError},
 		FFailureCase{"ResetMidBody",
-			Answering([]
-				{
-					FHttpTestResponse Answer = FHttpTestResponse::Fail(EHttpTestFault::ResetMidBody);
-					Answer.Body = Pattern(64 * 1024);
-					return Answer;
-				}()),
-			true, EHttpFailureReason::ConnectionError},
+					 Answering(
+						 []
+						 {
+							 FHttpTestResponse Answer = FHttpTestResponse::Fail(EHttpTestFault::ResetMidBody);
+							 Answer.Body = Pattern(64 * 1024);
+							 return Answer;
+						 }()),
+					 true, EHttpFailureReason::ConnectionError},
 		FFailureCase{"ShortBody", Answering(Raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this")), true,
-			EHttpFailureReason::ConnectionError},
+					 EHttpFailureReason::ConnectionError},
 		FFailureCase{"MalformedChunks",
-			Answering(Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nnot a chunk\r\n")), true,
-			EHttpFailureReason::ConnectionError},
+					 Answering(Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nnot a chunk\r\n")), true,
+					 EHttpFailureReason::ConnectionError},
 		FFailureCase{"GarbageInsteadOfHttp", Answering(Raw("this is not HTTP at all\r\n\r\n")), true,
-			EHttpFailureReason::ConnectionError},
+					 EHttpFailureReason::ConnectionError},
 		FFailureCase{"EmptyUrl", Fixed(""), false, EHttpFailureReason::Other},
 		FFailureCase{"MalformedUrl", Fixed("http://exa mple.com/"), false, EHttpFailureReason::Other},
 		FFailureCase{"NoScheme", Fixed("127.0.0.1/path"), false, EHttpFailureReason::Other},
@@ -197,12 +201,12 @@ TEST(HttpRequestTest, TextTravelsAsUtf8BothWays)
 
 	FHttpTestServer Server;
 	Server.Route("/echo",
-		[](const FRecordedHttpRequest& Received)
-		{
-			FHttpTestResponse Answer = FHttpTestResponse::Text(200, Received.Body);
-			Answer.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
-			return Answer;
-		});
+				 [](const FRecordedHttpRequest& Received)
+				 {
+					 FHttpTestResponse Answer = FHttpTestResponse::Text(200, Received.Body);
+					 Answer.Headers.push_back({"Content-Type", "application/json; charset=utf-8"});
+					 return Answer;
+				 });
 
 	const auto Outcome = std::make_shared<FOutcome>();
 	const auto Request = MakeRequest(TEXT("POST"), Server.GetUrl("/echo"), Outcome);
@@ -223,7 +227,12 @@ TEST(HttpRequestTest, TextTravelsAsUtf8BothWays)
 TEST(HttpRequestTest, IllFormedUtf8InAnswerBecomesReplacementCharacters)
 {
 	FHttpTestServer Server;
-	Server.Route("/bad", [](const FRecordedHttpRequest&) { return FHttpTestResponse::Text(200, "a\xFF" "b\xC3"); });
+	Server.Route("/bad",
+				 [](const FRecordedHttpRequest&)
+				 {
+					 return FHttpTestResponse::Text(200, "a\xFF"
+														 "b\xC3");
+				 });
 	const auto Outcome = std::make_shared<FOutcome>();
 	MakeRequest(TEXT("GET"), Server.GetUrl("/bad"), Outcome)->ProcessRequest();
 	TickUntilCompleted(*Outcome);
@@ -237,8 +246,11 @@ TEST(HttpRequestTest, RepeatedHeaderReplacesValueInPlaceAndLogKeepsEveryCall)
 	const auto Outcome = std::make_shared<FOutcome>();
 	const auto Request = MakeRequest(TEXT("POST"), Server.GetUrl("/headers"), Outcome);
 	const TArray<FHttpHeaderCall> Calls = {{TEXT("Content-Type"), TEXT("application/json")},
-		{TEXT("X-First"), TEXT("1")}, {TEXT("Content-Type"), TEXT("application/graphql+json")},
-		{TEXT("X-Second"), TEXT("2")}, {TEXT("content-type"), TEXT("utf-8")}, {TEXT("X-FIRST"), TEXT("3")}};
+										   {TEXT("X-First"), TEXT("1")},
+										   {TEXT("Content-Type"), TEXT("application/graphql+json")},
+										   {TEXT("X-Second"), TEXT("2")},
+										   {TEXT("content-type"), TEXT("utf-8")},
+										   {TEXT("X-FIRST"), TEXT("3")}};
 	for (const FHttpHeaderCall& Call : Calls)
 	{
 		Request->SetHeader(Call.Name, Call.Value);
@@ -343,14 +355,15 @@ TEST_P(HttpVerbTest, MethodAndBodyArriveAsSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verbs, HttpVerbTest,
-	testing::Values(FVerbCase{"Get", TEXT("GET"), "", "GET", ""}, FVerbCase{"Head", TEXT("HEAD"), "", "HEAD", ""},
-		FVerbCase{"Post", TEXT("POST"), "a=1&b=2", "POST", "a=1&b=2"},
-		FVerbCase{"LowerCasePost", TEXT("post"), "lower", "POST", "lower"},
-		FVerbCase{"EmptyPost", TEXT("POST"), "", "POST", ""},
-		FVerbCase{"Put", TEXT("PUT"), "put body", "PUT", "put body"},
-		FVerbCase{"Patch", TEXT("PATCH"), "patch", "PATCH", "patch"},
-		FVerbCase{"Delete", TEXT("DELETE"), "", "DELETE", ""}),
-	[](const testing::TestParamInfo<FVerbCase>& Info) { return std::string(Info.param.Name); });
+						 testing::Values(FVerbCase{"Get", TEXT("GET"), "", "GET", ""},
+										 FVerbCase{"Head", TEXT("HEAD"), "", "HEAD", ""},
+										 FVerbCase{"Post", TEXT("POST"), "a=1&b=2", "POST", "a=1&b=2"},
+										 FVerbCase{"LowerCasePost", TEXT("post"), "lower", "POST", "lower"},
+										 FVerbCase{"EmptyPost", TEXT("POST"), "", "POST", ""},
+										 FVerbCase{"Put", TEXT("PUT"), "put body", "PUT", "put body"},
+										 FVerbCase{"Patch", TEXT("PATCH"), "patch", "PATCH", "patch"},
+										 FVerbCase{"Delete", TEXT("DELETE"), "", "DELETE", ""}),
+						 [](const testing::TestParamInfo<FVerbCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpRequestTest, LargeBodyGoesOutWhole)
 {

@@ -51,8 +51,8 @@ inline FHttpManager& Manager()
 }
 
 /** A request to Url whose completion is recorded in the returned outcome. */
-inline TSharedRef<IHttpRequest, ESPMode::ThreadSafe> MakeRequest(
-	const FString& Verb, const std::string& Url, const std::shared_ptr<FOutcome>& Outcome)
+inline TSharedRef<IHttpRequest, ESPMode::ThreadSafe> MakeRequest(const FString& Verb, const std::string& Url,
+																 const std::shared_ptr<FOutcome>& Outcome)
 {
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 	Request->SetVerb(Verb);
@@ -75,8 +75,7 @@ inline TSharedRef<IHttpRequest, ESPMode::ThreadSafe> MakeRequest(
 class FEngineIniScope
 {
 public:
-	FEngineIniScope()
-		: PreviousProjectDir(FPaths::ProjectDir())
+	FEngineIniScope() : PreviousProjectDir(FPaths::ProjectDir())
 	{
 		std::string Template = (std::filesystem::temp_directory_path() / "HttpTestsXXXXXX").string();
 		Folder = mkdtemp(Template.data());
@@ -85,11 +84,7 @@ public:
 		GConfig->UnloadFile(GEngineIni);
 	}
 
-	explicit FEngineIniScope(const std::string& IniText)
-		: FEngineIniScope()
-	{
-		SetIni(IniText);
-	}
+	explicit FEngineIniScope(const std::string& IniText) : FEngineIniScope() { SetIni(IniText); }
 
 	~FEngineIniScope()
 	{

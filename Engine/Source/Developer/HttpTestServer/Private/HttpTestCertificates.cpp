@@ -70,10 +70,10 @@ FCertificatePtr MakeCertificate(const char* CommonName, EVP_PKEY* Key, X509* Iss
 	verify(X509_set_pubkey(Cert, Key) == 1);
 
 	X509_NAME* Name = X509_get_subject_name(Cert);
-	verify(X509_NAME_add_entry_by_txt(Name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Vantoro tests"), -1,
-			  -1, 0) == 1);
+	verify(X509_NAME_add_entry_by_txt(Name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Vantoro tests"),
+									  -1, -1, 0) == 1);
 	verify(X509_NAME_add_entry_by_txt(Name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(CommonName), -1,
-			  -1, 0) == 1);
+									  -1, 0) == 1);
 	X509* Signer = Issuer ? Issuer : Cert;
 	verify(X509_set_issuer_name(Cert, X509_get_subject_name(Signer)) == 1);
 
@@ -96,8 +96,7 @@ FCertificatePtr MakeCertificate(const char* CommonName, EVP_PKEY* Key, X509* Iss
 	return Certificate;
 }
 
-template <typename WriterType>
-std::string ToPem(WriterType&& Writer)
+template <typename WriterType> std::string ToPem(WriterType&& Writer)
 {
 	std::unique_ptr<BIO, FBioDeleter> Bio(BIO_new(BIO_s_mem()));
 	check(Bio != nullptr);
@@ -118,8 +117,9 @@ FHttpTestCertificates FHttpTestCertificates::Generate()
 	FHttpTestCertificates Result;
 	Result.AuthorityCertificatePem = ToPem([&](BIO* Bio) { return PEM_write_bio_X509(Bio, Authority.get()); });
 	Result.ServerCertificatePem = ToPem([&](BIO* Bio) { return PEM_write_bio_X509(Bio, Server.get()); });
-	Result.ServerPrivateKeyPem = ToPem([&](BIO* Bio)
-		{ return PEM_write_bio_PrivateKey(Bio, ServerKey.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+	Result.ServerPrivateKeyPem =
+		ToPem([&](BIO* Bio)
+			  { return PEM_write_bio_PrivateKey(Bio, ServerKey.get(), nullptr, nullptr, 0, nullptr, nullptr); });
 	return Result;
 }
 

@@ -38,8 +38,7 @@ void DescribeAddress(const sockaddr_storage& Address, std::string& Ip, int& Port
 } // namespace
 
 FHttpTestConnection::FHttpTestConnection(int InSocket, SSL_CTX* TlsContext, const std::atomic<bool>& bInStopping)
-	: Socket(InSocket)
-	, bStopping(bInStopping)
+	: Socket(InSocket), bStopping(bInStopping)
 {
 	// Bounds the blocking calls inside OpenSSL, which cannot look at the stop flag.
 	timeval Timeout{static_cast<time_t>(IoTimeout.count() / 1000), 0};
@@ -110,8 +109,8 @@ ssize_t FHttpTestConnection::read(char* Destination, size_t Size)
 		{
 			return -1;
 		}
-		const ssize_t Received = Tls ? SSL_read(Tls, Buffer, static_cast<int>(sizeof(Buffer)))
-									 : recv(Socket, Buffer, sizeof(Buffer), 0);
+		const ssize_t Received =
+			Tls ? SSL_read(Tls, Buffer, static_cast<int>(sizeof(Buffer))) : recv(Socket, Buffer, sizeof(Buffer), 0);
 		if (Received <= 0)
 		{
 			return -1;

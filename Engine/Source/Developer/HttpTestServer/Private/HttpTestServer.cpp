@@ -26,9 +26,11 @@ thread_local FHttpTestConnection* GCurrentConnection = nullptr;
 
 bool EqualsIgnoreCase(const std::string& A, const std::string& B)
 {
-	return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y)
-									   { return std::tolower(static_cast<unsigned char>(X)) ==
-												std::tolower(static_cast<unsigned char>(Y)); });
+	return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(),
+											  [](char X, char Y) {
+												  return std::tolower(static_cast<unsigned char>(X)) ==
+														 std::tolower(static_cast<unsigned char>(Y));
+											  });
 }
 
 std::string TrimWhitespace(const std::string& Text)
@@ -101,7 +103,7 @@ SSL_CTX* MakeTlsContext(const FHttpTestCertificates& Certificates)
 	verify(SSL_CTX_set_min_proto_version(Context, TLS1_2_VERSION) == 1);
 
 	BIO* CertificateBio = BIO_new_mem_buf(Certificates.ServerCertificatePem.data(),
-		static_cast<int>(Certificates.ServerCertificatePem.size()));
+										  static_cast<int>(Certificates.ServerCertificatePem.size()));
 	X509* Certificate = PEM_read_bio_X509(CertificateBio, nullptr, nullptr, nullptr);
 	BIO_free(CertificateBio);
 	check(Certificate != nullptr);
@@ -109,7 +111,7 @@ SSL_CTX* MakeTlsContext(const FHttpTestCertificates& Certificates)
 	X509_free(Certificate);
 
 	BIO* KeyBio = BIO_new_mem_buf(Certificates.ServerPrivateKeyPem.data(),
-		static_cast<int>(Certificates.ServerPrivateKeyPem.size()));
+								  static_cast<int>(Certificates.ServerPrivateKeyPem.size()));
 	EVP_PKEY* Key = PEM_read_bio_PrivateKey(KeyBio, nullptr, nullptr, nullptr);
 	BIO_free(KeyBio);
 	check(Key != nullptr);
@@ -137,7 +139,8 @@ std::string FindHttpTestHeader(const std::vector<FHttpTestHeader>& Headers, cons
 int32 CountHttpTestHeader(const std::vector<FHttpTestHeader>& Headers, const std::string& Name)
 {
 	return static_cast<int32>(std::count_if(Headers.begin(), Headers.end(),
-		[&Name](const FHttpTestHeader& Header) { return EqualsIgnoreCase(Header.Name, Name); }));
+											[&Name](const FHttpTestHeader& Header)
+											{ return EqualsIgnoreCase(Header.Name, Name); }));
 }
 
 struct FHttpTestServer::FImpl
@@ -155,8 +158,7 @@ struct FHttpTestServer::FImpl
 	FHttpTestHandler Fallback;
 	bool bStopped = false;
 
-	explicit FImpl(SSL_CTX* InTlsContext)
-		: TlsContext(InTlsContext)
+	explicit FImpl(SSL_CTX* InTlsContext) : TlsContext(InTlsContext)
 	{
 		// OpenSSL writes to sockets with plain write(), which raises SIGPIPE when a client has gone.
 		std::call_once(GIgnoreBrokenPipes, [] { std::signal(SIGPIPE, SIG_IGN); });
@@ -330,28 +332,27 @@ struct FHttpTestServer::FImpl
 		};
 		if (Answer.bChunked)
 		{
-			Response.set_chunked_content_provider(ContentType, [WritePiece, Total](size_t Offset, httplib::DataSink& Sink)
-				{
-					if (Offset >= Total)
-					{
-						Sink.done();
-						return true;
-					}
-					return WritePiece(Offset, Sink);
-				});
+			Response.set_chunked_content_provider(ContentType,
+												  [WritePiece, Total](size_t Offset, httplib::DataSink& Sink)
+												  {
+													  if (Offset >= Total)
+													  {
+														  Sink.done();
+														  return true;
+													  }
+													  return WritePiece(Offset, Sink);
+												  });
 		}
 		else
 		{
-			Response.set_content_provider(Total, ContentType, [WritePiece](size_t Offset, size_t, httplib::DataSink& Sink)
-				{ return WritePiece(Offset, Sink); });
+			Response.set_content_provider(Total, ContentType,
+										  [WritePiece](size_t Offset, size_t, httplib::DataSink& Sink)
+										  { return WritePiece(Offset, Sink); });
 		}
 	}
 };
 
-FHttpTestServer::FHttpTestServer()
-	: Impl(std::make_unique<FImpl>(nullptr))
-{
-}
+FHttpTestServer::FHttpTestServer() : Impl(std::make_unique<FImpl>(nullptr)) {}
 
 FHttpTestServer::FHttpTestServer(const FHttpTestCertificates& Certificates)
 	: Impl(std::make_unique<FImpl>(MakeTlsContext(Certificates)))

@@ -2,10 +2,7 @@
 
 #include "Curl/CurlHttpEngine.h"
 
-FHttpManager::FHttpManager()
-	: Engine(MakeUnique<FCurlHttpEngine>())
-{
-}
+FHttpManager::FHttpManager() : Engine(MakeUnique<FCurlHttpEngine>()) {}
 
 FHttpManager::~FHttpManager() = default;
 

@@ -12,10 +12,7 @@ FHttpModule& FHttpModule::Get()
 	return Module;
 }
 
-FHttpModule::FHttpModule()
-	: Manager(MakeUnique<FHttpManager>())
-{
-}
+FHttpModule::FHttpModule() : Manager(MakeUnique<FHttpManager>()) {}
 
 FHttpModule::~FHttpModule() = default;
 

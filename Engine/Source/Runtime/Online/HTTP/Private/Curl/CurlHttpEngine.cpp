@@ -80,9 +80,9 @@ void FCurlHttpEngine::Flush(EHttpFlushReason Reason)
 {
 	check(IsInGameThread());
 	const FHttpSettings Settings = FHttpSettings::Load();
-	const auto Deadline = std::chrono::steady_clock::now() +
-		std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-			std::chrono::duration<double>(Settings.FlushTimeLimitSeconds));
+	const auto Deadline =
+		std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+											   std::chrono::duration<double>(Settings.FlushTimeLimitSeconds));
 
 	const auto DeliverUntil = [this](std::chrono::steady_clock::time_point Until)
 	{
@@ -108,8 +108,8 @@ void FCurlHttpEngine::Flush(EHttpFlushReason Reason)
 	}
 }
 
-bool FCurlHttpEngine::ResolveCABundle(
-	const FString& ExtraFile, std::shared_ptr<const std::string>& OutBundle, FString& Problem)
+bool FCurlHttpEngine::ResolveCABundle(const FString& ExtraFile, std::shared_ptr<const std::string>& OutBundle,
+									  FString& Problem)
 {
 	OutBundle.reset();
 	if (ExtraFile.IsEmpty())

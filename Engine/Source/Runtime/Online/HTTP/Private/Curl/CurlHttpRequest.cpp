@@ -31,9 +31,8 @@ bool IsToken(const FString& Text)
 	for (int32 Index = 0; Index < Text.Len(); ++Index)
 	{
 		const TCHAR Char = Text[Index];
-		const bool bAlphaNumeric =
-			(Char >= TEXT('0') && Char <= TEXT('9')) || (Char >= TEXT('A') && Char <= TEXT('Z')) ||
-			(Char >= TEXT('a') && Char <= TEXT('z'));
+		const bool bAlphaNumeric = (Char >= TEXT('0') && Char <= TEXT('9')) ||
+								   (Char >= TEXT('A') && Char <= TEXT('Z')) || (Char >= TEXT('a') && Char <= TEXT('z'));
 		if (!bAlphaNumeric && std::u16string_view(TEXT("!#$%&'*+-.^_`|~")).find(Char) == std::u16string_view::npos)
 		{
 			return false;
@@ -125,10 +124,7 @@ EHttpFailureReason FailureReasonOf(const FCurlCompletion& Completion)
 }
 } // namespace
 
-FCurlHttpRequest::FCurlHttpRequest(FCurlHttpEngine& InEngine)
-	: Engine(InEngine)
-{
-}
+FCurlHttpRequest::FCurlHttpRequest(FCurlHttpEngine& InEngine) : Engine(InEngine) {}
 
 FString FCurlHttpRequest::GetHeader(const FString& HeaderName) const
 {
@@ -260,8 +256,8 @@ bool FCurlHttpRequest::ProcessRequest()
 
 	for (const FHeaderField& Field : Headers)
 	{
-		Transfer.HeaderLines.push_back(
-			ToUTF8(Field.Name) + (Field.Value.IsEmpty() ? std::string(";") : ": " + ToUTF8(Field.Value)));
+		Transfer.HeaderLines.push_back(ToUTF8(Field.Name) +
+									   (Field.Value.IsEmpty() ? std::string(";") : ": " + ToUTF8(Field.Value)));
 	}
 	// Only what the caller set goes out: curl's own "Expect: 100-continue" and form content type stay off.
 	if (GetHeader(TEXT("Expect")).IsEmpty())

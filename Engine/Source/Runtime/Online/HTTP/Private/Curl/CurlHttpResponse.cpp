@@ -3,11 +3,8 @@
 #include "Containers/StringConv.h"
 
 FCurlHttpResponse::FCurlHttpResponse(const FString& InURL, int32 InResponseCode, TArray<FHeaderField>&& InHeaders,
-	TArray<uint8>&& InContent)
-	: URL(InURL)
-	, ResponseCode(InResponseCode)
-	, Headers(MoveTemp(InHeaders))
-	, Content(MoveTemp(InContent))
+									 TArray<uint8>&& InContent)
+	: URL(InURL), ResponseCode(InResponseCode), Headers(MoveTemp(InHeaders)), Content(MoveTemp(InContent))
 {
 }
 

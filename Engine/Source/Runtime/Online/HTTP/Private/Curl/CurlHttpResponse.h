@@ -16,7 +16,7 @@ public:
 	};
 
 	FCurlHttpResponse(const FString& InURL, int32 InResponseCode, TArray<FHeaderField>&& InHeaders,
-		TArray<uint8>&& InContent);
+					  TArray<uint8>&& InContent);
 
 	const FString& GetURL() const override { return URL; }
 	/** Repeated fields are joined with ", ", as HTTP allows for lists. */

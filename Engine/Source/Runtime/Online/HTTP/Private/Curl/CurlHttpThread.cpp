@@ -20,10 +20,7 @@ struct FCurlHttpThread::FTransfer
 	bool bBodyTooLarge = false;
 	char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
-	explicit FTransfer(FCurlTransferRequest&& InRequest)
-		: Request(std::move(InRequest))
-	{
-	}
+	explicit FTransfer(FCurlTransferRequest&& InRequest) : Request(std::move(InRequest)) {}
 
 	~FTransfer()
 	{

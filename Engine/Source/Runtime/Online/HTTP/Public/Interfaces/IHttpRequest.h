@@ -35,8 +35,8 @@ enum class EHttpFailureReason : uint8
 	Other,
 };
 
-DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/,
-	FHttpResponsePtr /*Response*/, bool /*bConnectedSuccessfully*/);
+DECLARE_DELEGATE_ThreeParams(FHttpRequestCompleteDelegate, FHttpRequestPtr /*Request*/, FHttpResponsePtr /*Response*/,
+							 bool /*bConnectedSuccessfully*/);
 
 /** One SetHeader call as the caller made it. */
 struct FHttpHeaderCall
