@@ -159,10 +159,12 @@ TEST_F(DelegateTest, CopiesAreIndependentAndKeepTheHandle)
 TEST_F(DelegateTest, ADelegateMayRebindItselfWhileRunning)
 {
 	FOnPing Delegate;
-	Delegate.BindLambda([&Delegate, Captured = std::string("still alive")]() {
-		Delegate.BindStatic([]() { GStaticCalls.push_back("second"); });
-		GStaticCalls.push_back(Captured);
-	});
+	Delegate.BindLambda(
+		[&Delegate, Captured = std::string("still alive")]()
+		{
+			Delegate.BindStatic([]() { GStaticCalls.push_back("second"); });
+			GStaticCalls.push_back(Captured);
+		});
 	Delegate.Execute();
 	Delegate.Execute();
 	EXPECT_EQ(GStaticCalls, (std::vector<std::string>{"still alive", "second"}));
@@ -236,15 +238,19 @@ TEST_F(DelegateTest, ListenersMayChangeTheListDuringBroadcast)
 	FDelegateHandle SelfRemoving;
 
 	Oldest = Multicast.AddLambda([&Calls](const std::string&) { Calls.push_back("oldest"); });
-	Multicast.AddLambda([&](const std::string&) {
-		Calls.push_back("remover");
-		Multicast.Remove(Oldest); // not yet called in this broadcast, so it must not be
-		Multicast.AddLambda([&Calls](const std::string&) { Calls.push_back("added"); });
-	});
-	SelfRemoving = Multicast.AddLambda([&, Captured = std::string("self")](const std::string&) {
-		Multicast.Remove(SelfRemoving);
-		Calls.push_back(Captured); // the capture must outlive the removal
-	});
+	Multicast.AddLambda(
+		[&](const std::string&)
+		{
+			Calls.push_back("remover");
+			Multicast.Remove(Oldest); // not yet called in this broadcast, so it must not be
+			Multicast.AddLambda([&Calls](const std::string&) { Calls.push_back("added"); });
+		});
+	SelfRemoving = Multicast.AddLambda(
+		[&, Captured = std::string("self")](const std::string&)
+		{
+			Multicast.Remove(SelfRemoving);
+			Calls.push_back(Captured); // the capture must outlive the removal
+		});
 
 	Multicast.Broadcast("first");
 	EXPECT_EQ(Calls, (std::vector<std::string>{"self", "remover"}));

@@ -114,7 +114,8 @@ TEST(FunctionTest, FunctionRefCallsTheReferencedCallableItself)
 {
 	int32 Total = 0;
 	auto Accumulate = [&Total](int32 Value) mutable { Total += Value; };
-	const auto CallThrice = [](TFunctionRef<void(int32)> Callback) {
+	const auto CallThrice = [](TFunctionRef<void(int32)> Callback)
+	{
 		Callback(1);
 		Callback(2);
 		Callback(3);

@@ -12,8 +12,7 @@
 
 namespace
 {
-template <typename KeyType, typename ValueType>
-std::vector<KeyType> KeysInOrder(const TMap<KeyType, ValueType>& Map)
+template <typename KeyType, typename ValueType> std::vector<KeyType> KeysInOrder(const TMap<KeyType, ValueType>& Map)
 {
 	std::vector<KeyType> Keys;
 	for (const auto& Pair : Map)

@@ -16,24 +16,9 @@ struct FTracked
 	int32 Key = 0;
 	int32 Payload = 0;
 
-	FTracked(int32 InKey, int32 InPayload = 0)
-		: Key(InKey)
-		, Payload(InPayload)
-	{
-		++Live;
-	}
-	FTracked(const FTracked& Other)
-		: Key(Other.Key)
-		, Payload(Other.Payload)
-	{
-		++Live;
-	}
-	FTracked(FTracked&& Other) noexcept
-		: Key(Other.Key)
-		, Payload(Other.Payload)
-	{
-		++Live;
-	}
+	FTracked(int32 InKey, int32 InPayload = 0) : Key(InKey), Payload(InPayload) { ++Live; }
+	FTracked(const FTracked& Other) : Key(Other.Key), Payload(Other.Payload) { ++Live; }
+	FTracked(FTracked&& Other) noexcept : Key(Other.Key), Payload(Other.Payload) { ++Live; }
 	FTracked& operator=(const FTracked&) = default;
 	FTracked& operator=(FTracked&&) = default;
 	~FTracked() { --Live; }

@@ -79,10 +79,12 @@ TEST(SharedPointerTest, OwnersMadeFromRawDerivedPointersDestroyTheDerivedObject)
 
 	int32 Deleted = 0;
 	{
-		TSharedPtr<int32> Custom = MakeShareable(new int32(5), [&Deleted](int32* Object) {
-			++Deleted;
-			delete Object;
-		});
+		TSharedPtr<int32> Custom = MakeShareable(new int32(5),
+												 [&Deleted](int32* Object)
+												 {
+													 ++Deleted;
+													 delete Object;
+												 });
 		TSharedPtr<int32> Copy = Custom;
 	}
 	EXPECT_EQ(Deleted, 1);
@@ -200,15 +202,17 @@ TEST(SharedPointerTest, CountsStayExactUnderConcurrentCopies)
 	std::vector<std::thread> Threads;
 	for (int32 ThreadIndex = 0; ThreadIndex < NumThreads; ++ThreadIndex)
 	{
-		Threads.emplace_back([&Shared]() {
-			for (int32 Copy = 0; Copy < CopiesPerThread; ++Copy)
+		Threads.emplace_back(
+			[&Shared]()
 			{
-				TSharedPtr<FBase> Local = Shared;
-				TWeakPtr<FBase> Weak = Local;
-				TSharedPtr<FBase> Pinned = Weak.Pin();
-				ASSERT_EQ(Pinned->Value, 1);
-			}
-		});
+				for (int32 Copy = 0; Copy < CopiesPerThread; ++Copy)
+				{
+					TSharedPtr<FBase> Local = Shared;
+					TWeakPtr<FBase> Weak = Local;
+					TSharedPtr<FBase> Pinned = Weak.Pin();
+					ASSERT_EQ(Pinned->Value, 1);
+				}
+			});
 	}
 	for (std::thread& Thread : Threads)
 	{
@@ -232,21 +236,23 @@ TEST(SharedPointerTest, PinsRacingWithTheLastOwnerEitherKeepTheObjectAliveOrGetN
 	std::vector<std::thread> Threads;
 	for (int32 ThreadIndex = 0; ThreadIndex < NumThreads; ++ThreadIndex)
 	{
-		Threads.emplace_back([&]() {
-			bool bCounted = false;
-			while (TSharedPtr<FBase> Pinned = Weak.Pin())
+		Threads.emplace_back(
+			[&]()
 			{
-				if (FBase::BaseDestroyed != 0 || Pinned->Value != 1)
+				bool bCounted = false;
+				while (TSharedPtr<FBase> Pinned = Weak.Pin())
 				{
-					++DeadObjectsSeen;
+					if (FBase::BaseDestroyed != 0 || Pinned->Value != 1)
+					{
+						++DeadObjectsSeen;
+					}
+					if (!bCounted)
+					{
+						bCounted = true;
+						++ThreadsThatPinned;
+					}
 				}
-				if (!bCounted)
-				{
-					bCounted = true;
-					++ThreadsThatPinned;
-				}
-			}
-		});
+			});
 	}
 	while (ThreadsThatPinned < NumThreads)
 	{

@@ -14,22 +14,19 @@ namespace
 {
 namespace EOldStyle
 {
-	enum Type
-	{
-		First,
-		Second,
-		Third = 200
-	};
-}
+enum Type
+{
+	First,
+	Second,
+	Third = 200
+};
+} // namespace EOldStyle
 
 struct FCounted
 {
 	static inline int32 Destroyed = 0;
 	int32 Value;
-	explicit FCounted(int32 InValue)
-		: Value(InValue)
-	{
-	}
+	explicit FCounted(int32 InValue) : Value(InValue) {}
 	~FCounted() { ++Destroyed; }
 };
 } // namespace

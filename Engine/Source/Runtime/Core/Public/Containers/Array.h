@@ -15,8 +15,7 @@
  * The engine's dynamic array: contiguous elements, int32 counts, checked indexing.
  * Storage is a raw buffer (not std::vector) so that TArray<bool> has real elements and GetData().
  */
-template <typename InElementType, typename InAllocatorType = FDefaultAllocator>
-class TArray
+template <typename InElementType, typename InAllocatorType = FDefaultAllocator> class TArray
 {
 public:
 	using ElementType = InElementType;
@@ -32,9 +31,8 @@ public:
 	TArray(const TArray& Other) { Append(Other.Data, Other.ArrayNum); }
 
 	TArray(TArray&& Other) noexcept
-		: Data(std::exchange(Other.Data, nullptr))
-		, ArrayNum(std::exchange(Other.ArrayNum, 0))
-		, ArrayMax(std::exchange(Other.ArrayMax, 0))
+		: Data(std::exchange(Other.Data, nullptr)), ArrayNum(std::exchange(Other.ArrayNum, 0)),
+		  ArrayMax(std::exchange(Other.ArrayMax, 0))
 	{
 	}
 
@@ -115,8 +113,7 @@ public:
 	void Push(const ElementType& Item) { Emplace(Item); }
 	void Push(ElementType&& Item) { Emplace(std::move(Item)); }
 
-	template <typename... ArgsType>
-	SizeType Emplace(ArgsType&&... Args)
+	template <typename... ArgsType> SizeType Emplace(ArgsType&&... Args)
 	{
 		// Build first: an argument may refer to an element that growing would move.
 		ElementType Temp(std::forward<ArgsType>(Args)...);
@@ -125,8 +122,7 @@ public:
 		return ArrayNum++;
 	}
 
-	template <typename... ArgsType>
-	ElementType& Emplace_GetRef(ArgsType&&... Args)
+	template <typename... ArgsType> ElementType& Emplace_GetRef(ArgsType&&... Args)
 	{
 		// Not Data[Emplace(...)]: the subscript reads Data before Emplace may reallocate it.
 		const SizeType Index = Emplace(std::forward<ArgsType>(Args)...);
@@ -362,8 +358,7 @@ public:
 		return Index != INDEX_NONE;
 	}
 
-	template <typename KeyType>
-	SizeType IndexOfByKey(const KeyType& Key) const
+	template <typename KeyType> SizeType IndexOfByKey(const KeyType& Key) const
 	{
 		for (SizeType Index = 0; Index < ArrayNum; ++Index)
 		{
@@ -375,8 +370,7 @@ public:
 		return INDEX_NONE;
 	}
 
-	template <typename Predicate>
-	SizeType IndexOfByPredicate(Predicate Pred) const
+	template <typename Predicate> SizeType IndexOfByPredicate(Predicate Pred) const
 	{
 		for (SizeType Index = 0; Index < ArrayNum; ++Index)
 		{
@@ -388,44 +382,34 @@ public:
 		return INDEX_NONE;
 	}
 
-	template <typename KeyType>
-	ElementType* FindByKey(const KeyType& Key)
+	template <typename KeyType> ElementType* FindByKey(const KeyType& Key)
 	{
 		const SizeType Index = IndexOfByKey(Key);
 		return Index != INDEX_NONE ? Data + Index : nullptr;
 	}
-	template <typename KeyType>
-	const ElementType* FindByKey(const KeyType& Key) const
+	template <typename KeyType> const ElementType* FindByKey(const KeyType& Key) const
 	{
 		return const_cast<TArray*>(this)->FindByKey(Key);
 	}
 
-	template <typename Predicate>
-	ElementType* FindByPredicate(Predicate Pred)
+	template <typename Predicate> ElementType* FindByPredicate(Predicate Pred)
 	{
 		const SizeType Index = IndexOfByPredicate(Pred);
 		return Index != INDEX_NONE ? Data + Index : nullptr;
 	}
-	template <typename Predicate>
-	const ElementType* FindByPredicate(Predicate Pred) const
+	template <typename Predicate> const ElementType* FindByPredicate(Predicate Pred) const
 	{
 		return const_cast<TArray*>(this)->FindByPredicate(Pred);
 	}
 
-	template <typename KeyType>
-	bool Contains(const KeyType& Key) const
-	{
-		return IndexOfByKey(Key) != INDEX_NONE;
-	}
+	template <typename KeyType> bool Contains(const KeyType& Key) const { return IndexOfByKey(Key) != INDEX_NONE; }
 
-	template <typename Predicate>
-	bool ContainsByPredicate(Predicate Pred) const
+	template <typename Predicate> bool ContainsByPredicate(Predicate Pred) const
 	{
 		return IndexOfByPredicate(Pred) != INDEX_NONE;
 	}
 
-	template <typename Predicate>
-	TArray FilterByPredicate(Predicate Pred) const
+	template <typename Predicate> TArray FilterByPredicate(Predicate Pred) const
 	{
 		TArray Result;
 		for (const ElementType& Element : *this)
@@ -513,8 +497,7 @@ public:
 		return Removed;
 	}
 
-	template <typename Predicate>
-	SizeType RemoveAll(Predicate Pred)
+	template <typename Predicate> SizeType RemoveAll(Predicate Pred)
 	{
 		SizeType Write = 0;
 		for (SizeType Read = 0; Read < ArrayNum; ++Read)
@@ -545,17 +528,9 @@ public:
 	// Ordering
 
 	void Sort() { std::sort(begin(), end()); }
-	template <typename Predicate>
-	void Sort(Predicate Pred)
-	{
-		std::sort(begin(), end(), Pred);
-	}
+	template <typename Predicate> void Sort(Predicate Pred) { std::sort(begin(), end(), Pred); }
 	void StableSort() { std::stable_sort(begin(), end()); }
-	template <typename Predicate>
-	void StableSort(Predicate Pred)
-	{
-		std::stable_sort(begin(), end(), Pred);
-	}
+	template <typename Predicate> void StableSort(Predicate Pred) { std::stable_sort(begin(), end(), Pred); }
 
 	void Swap(SizeType First, SizeType Second)
 	{
@@ -589,10 +564,7 @@ public:
 	FORCEINLINE const ElementType* end() const { return Data + ArrayNum; }
 
 private:
-	FORCEINLINE void RangeCheck(SizeType Index) const
-	{
-		check(Index >= 0 && Index < ArrayNum);
-	}
+	FORCEINLINE void RangeCheck(SizeType Index) const { check(Index >= 0 && Index < ArrayNum); }
 
 	SizeType InsertMoved(ElementType&& Item, SizeType Index)
 	{
@@ -641,8 +613,8 @@ private:
 		ElementType* NewData = nullptr;
 		if (NewMax > 0)
 		{
-			NewData = static_cast<ElementType*>(::operator new(
-				static_cast<SIZE_T>(NewMax) * sizeof(ElementType), std::align_val_t(alignof(ElementType))));
+			NewData = static_cast<ElementType*>(::operator new(static_cast<SIZE_T>(NewMax) * sizeof(ElementType),
+															   std::align_val_t(alignof(ElementType))));
 			for (SizeType Index = 0; Index < ArrayNum; ++Index)
 			{
 				new (NewData + Index) ElementType(std::move(Data[Index]));

@@ -6,8 +6,7 @@
 #include <type_traits>
 
 /** Stores an enumeration value in one byte, for old-style enums whose own type is wider. */
-template <class InEnumType>
-class TEnumAsByte
+template <class InEnumType> class TEnumAsByte
 {
 	static_assert(std::is_enum_v<InEnumType>, "TEnumAsByte needs an enumeration");
 
@@ -15,18 +14,9 @@ public:
 	using EnumType = InEnumType;
 
 	TEnumAsByte() = default;
-	TEnumAsByte(EnumType InValue)
-		: Value(static_cast<uint8>(InValue))
-	{
-	}
-	explicit TEnumAsByte(int32 InValue)
-		: Value(static_cast<uint8>(InValue))
-	{
-	}
-	explicit TEnumAsByte(uint8 InValue)
-		: Value(InValue)
-	{
-	}
+	TEnumAsByte(EnumType InValue) : Value(static_cast<uint8>(InValue)) {}
+	explicit TEnumAsByte(int32 InValue) : Value(static_cast<uint8>(InValue)) {}
+	explicit TEnumAsByte(uint8 InValue) : Value(InValue) {}
 
 	TEnumAsByte& operator=(EnumType InValue)
 	{

@@ -35,7 +35,7 @@ struct TDefaultMapHashableKeyFuncs : TDefaultMapKeyFuncs<KeyType, ValueType, bIn
  * the spelling of the new one. A removed pair leaves a hole that the next added pair fills.
  */
 template <typename InKeyType, typename InValueType, typename SetAllocator = FDefaultSetAllocator,
-	typename KeyFuncs = TDefaultMapHashableKeyFuncs<InKeyType, InValueType, false>>
+		  typename KeyFuncs = TDefaultMapHashableKeyFuncs<InKeyType, InValueType, false>>
 class TMap
 {
 public:
@@ -85,8 +85,7 @@ public:
 		return Pairs[Id].Value;
 	}
 
-	template <typename InitKeyType>
-	ValueType& Emplace(InitKeyType&& InKey)
+	template <typename InitKeyType> ValueType& Emplace(InitKeyType&& InKey)
 	{
 		const FSetElementId Id = Pairs.Emplace(ElementType(Forward<InitKeyType>(InKey), ValueType()));
 		return Pairs[Id].Value;
@@ -111,8 +110,7 @@ public:
 	}
 
 	/** The value of the key; InValue is added only when the key is missing. */
-	template <typename InitValueType>
-	ValueType& FindOrAdd(const KeyType& InKey, InitValueType&& InValue)
+	template <typename InitValueType> ValueType& FindOrAdd(const KeyType& InKey, InitValueType&& InValue)
 	{
 		if (ValueType* Found = Find(InKey))
 		{
@@ -235,8 +233,7 @@ public:
 
 	// Iteration
 
-	template <bool bConst>
-	class TBaseIterator
+	template <bool bConst> class TBaseIterator
 	{
 	public:
 		using SetIteratorType =
@@ -245,10 +242,7 @@ public:
 		using ItKeyType = std::conditional_t<bConst, const KeyType, KeyType>;
 		using ItValueType = std::conditional_t<bConst, const ValueType, ValueType>;
 
-		explicit TBaseIterator(const SetIteratorType& InIt)
-			: It(InIt)
-		{
-		}
+		explicit TBaseIterator(const SetIteratorType& InIt) : It(InIt) {}
 
 		TBaseIterator& operator++()
 		{
@@ -275,10 +269,7 @@ public:
 	class TIterator : public TBaseIterator<false>
 	{
 	public:
-		explicit TIterator(TMap& InMap)
-			: TBaseIterator<false>(InMap.Pairs.CreateIterator())
-		{
-		}
+		explicit TIterator(TMap& InMap) : TBaseIterator<false>(InMap.Pairs.CreateIterator()) {}
 
 		void RemoveCurrent() { this->It.RemoveCurrent(); }
 	};
@@ -286,10 +277,7 @@ public:
 	class TConstIterator : public TBaseIterator<true>
 	{
 	public:
-		explicit TConstIterator(const TMap& InMap)
-			: TBaseIterator<true>(InMap.Pairs.CreateConstIterator())
-		{
-		}
+		explicit TConstIterator(const TMap& InMap) : TBaseIterator<true>(InMap.Pairs.CreateConstIterator()) {}
 	};
 
 	TIterator CreateIterator() { return TIterator(*this); }

@@ -35,8 +35,7 @@ private:
 };
 
 /** What a set needs to know of its elements: how to get the key of one, hash it and compare it. */
-template <typename ElementType, typename InKeyType, bool bInAllowDuplicateKeys = false>
-struct BaseKeyFuncs
+template <typename ElementType, typename InKeyType, bool bInAllowDuplicateKeys = false> struct BaseKeyFuncs
 {
 	using KeyType = InKeyType;
 	using KeyInitType = const InKeyType&;
@@ -62,7 +61,7 @@ struct DefaultKeyFuncs : BaseKeyFuncs<ElementType, ElementType, bInAllowDuplicat
  * already present replaces that element in its slot.
  */
 template <typename InElementType, typename KeyFuncs = DefaultKeyFuncs<InElementType>,
-	typename Allocator = FDefaultSetAllocator>
+		  typename Allocator = FDefaultSetAllocator>
 class TSet
 {
 	static_assert(!KeyFuncs::bAllowDuplicateKeys, "Sets with duplicate keys are not supported");
@@ -154,8 +153,7 @@ public:
 	}
 
 	/** Builds an element from Arg; an element with an equal key is replaced in place. */
-	template <typename ArgType>
-	FSetElementId Emplace(ArgType&& Arg, bool* bIsAlreadyInSet = nullptr)
+	template <typename ArgType> FSetElementId Emplace(ArgType&& Arg, bool* bIsAlreadyInSet = nullptr)
 	{
 		ElementType Element(Forward<ArgType>(Arg));
 		const uint32 Hash = KeyFuncs::GetKeyHash(KeyFuncs::GetSetKey(Element));
@@ -282,19 +280,13 @@ public:
 
 	// Iteration
 
-	template <bool bConst>
-	class TBaseIterator
+	template <bool bConst> class TBaseIterator
 	{
 	public:
 		using SetType = std::conditional_t<bConst, const TSet, TSet>;
 		using ItElementType = std::conditional_t<bConst, const ElementType, ElementType>;
 
-		TBaseIterator(SetType& InSet, int32 StartIndex)
-			: Set(&InSet)
-			, Index(StartIndex)
-		{
-			SkipHoles();
-		}
+		TBaseIterator(SetType& InSet, int32 StartIndex) : Set(&InSet), Index(StartIndex) { SkipHoles(); }
 
 		TBaseIterator& operator++()
 		{
@@ -331,14 +323,8 @@ public:
 	class TIterator : public TBaseIterator<false>
 	{
 	public:
-		explicit TIterator(TSet& InSet)
-			: TBaseIterator<false>(InSet, 0)
-		{
-		}
-		TIterator(TSet& InSet, int32 StartIndex)
-			: TBaseIterator<false>(InSet, StartIndex)
-		{
-		}
+		explicit TIterator(TSet& InSet) : TBaseIterator<false>(InSet, 0) {}
+		TIterator(TSet& InSet, int32 StartIndex) : TBaseIterator<false>(InSet, StartIndex) {}
 
 		void RemoveCurrent() { this->Set->Remove(this->GetId()); }
 	};
@@ -346,14 +332,8 @@ public:
 	class TConstIterator : public TBaseIterator<true>
 	{
 	public:
-		explicit TConstIterator(const TSet& InSet)
-			: TBaseIterator<true>(InSet, 0)
-		{
-		}
-		TConstIterator(const TSet& InSet, int32 StartIndex)
-			: TBaseIterator<true>(InSet, StartIndex)
-		{
-		}
+		explicit TConstIterator(const TSet& InSet) : TBaseIterator<true>(InSet, 0) {}
+		TConstIterator(const TSet& InSet, int32 StartIndex) : TBaseIterator<true>(InSet, StartIndex) {}
 	};
 
 	TIterator CreateIterator() { return TIterator(*this); }

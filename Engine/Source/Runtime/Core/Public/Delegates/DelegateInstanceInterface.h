@@ -5,8 +5,7 @@
 
 #include <type_traits>
 
-template <typename FuncType>
-class IBaseDelegateInstance;
+template <typename FuncType> class IBaseDelegateInstance;
 
 /** One binding of a delegate with this signature: a function plus what it is bound to. */
 template <typename RetValType, typename... ParamTypes>
@@ -24,8 +23,7 @@ public:
 };
 
 /** The member function pointer type of a class for a signature, const or not; a const class is taken as the class. */
-template <bool bConst, class UserClass, typename FuncType>
-struct TMemFunPtrType;
+template <bool bConst, class UserClass, typename FuncType> struct TMemFunPtrType;
 
 template <class UserClass, typename RetValType, typename... ArgTypes>
 struct TMemFunPtrType<false, UserClass, RetValType(ArgTypes...)>

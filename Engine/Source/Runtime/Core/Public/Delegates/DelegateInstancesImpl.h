@@ -19,8 +19,7 @@ class TCommonDelegateInstanceState : public IBaseDelegateInstance<FuncType>
 public:
 	template <typename... InVarTypes>
 	explicit TCommonDelegateInstanceState(InVarTypes&&... Vars)
-		: Payload(std::forward<InVarTypes>(Vars)...)
-		, Handle(FDelegateHandle::GenerateNewHandle)
+		: Payload(std::forward<InVarTypes>(Vars)...), Handle(FDelegateHandle::GenerateNewHandle)
 	{
 	}
 
@@ -33,8 +32,7 @@ private:
 	FDelegateHandle Handle;
 };
 
-template <typename FuncType, typename... VarTypes>
-class TBaseStaticDelegateInstance;
+template <typename FuncType, typename... VarTypes> class TBaseStaticDelegateInstance;
 
 /** A plain function. */
 template <typename RetValType, typename... ParamTypes, typename... VarTypes>
@@ -46,8 +44,8 @@ public:
 
 	template <typename... InVarTypes>
 	explicit TBaseStaticDelegateInstance(FFuncPtr InStaticFuncPtr, InVarTypes&&... Vars)
-		: TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>(std::forward<InVarTypes>(Vars)...)
-		, StaticFuncPtr(InStaticFuncPtr)
+		: TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>(std::forward<InVarTypes>(Vars)...),
+		  StaticFuncPtr(InStaticFuncPtr)
 	{
 		check(StaticFuncPtr != nullptr);
 	}
@@ -57,11 +55,9 @@ public:
 
 	RetValType Execute(ParamTypes... Params) const override
 	{
-		return std::apply(
-			[&](const VarTypes&... Vars) -> RetValType {
-				return StaticFuncPtr(std::forward<ParamTypes>(Params)..., Vars...);
-			},
-			this->Payload);
+		return std::apply([&](const VarTypes&... Vars) -> RetValType
+						  { return StaticFuncPtr(std::forward<ParamTypes>(Params)..., Vars...); },
+						  this->Payload);
 	}
 
 	bool ExecuteIfSafe(ParamTypes... Params) const override
@@ -79,8 +75,7 @@ private:
 	FFuncPtr StaticFuncPtr;
 };
 
-template <typename FuncType, typename FunctorType, typename... VarTypes>
-class TBaseFunctorDelegateInstance;
+template <typename FuncType, typename FunctorType, typename... VarTypes> class TBaseFunctorDelegateInstance;
 
 /** A lambda or other function object, owned by the binding. */
 template <typename RetValType, typename... ParamTypes, typename FunctorType, typename... VarTypes>
@@ -92,8 +87,8 @@ class TBaseFunctorDelegateInstance<RetValType(ParamTypes...), FunctorType, VarTy
 public:
 	template <typename InFunctorType, typename... InVarTypes>
 	explicit TBaseFunctorDelegateInstance(InFunctorType&& InFunctor, InVarTypes&&... Vars)
-		: TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>(std::forward<InVarTypes>(Vars)...)
-		, Functor(std::forward<InFunctorType>(InFunctor))
+		: TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>(std::forward<InVarTypes>(Vars)...),
+		  Functor(std::forward<InFunctorType>(InFunctor))
 	{
 	}
 
@@ -102,11 +97,9 @@ public:
 
 	RetValType Execute(ParamTypes... Params) const override
 	{
-		return std::apply(
-			[&](const VarTypes&... Vars) -> RetValType {
-				return std::invoke(Functor, std::forward<ParamTypes>(Params)..., Vars...);
-			},
-			this->Payload);
+		return std::apply([&](const VarTypes&... Vars) -> RetValType
+						  { return std::invoke(Functor, std::forward<ParamTypes>(Params)..., Vars...); },
+						  this->Payload);
 	}
 
 	bool ExecuteIfSafe(ParamTypes... Params) const override
@@ -130,15 +123,11 @@ private:
  * call, or null when it is gone. Object kinds with their own lifetime tracking (engine objects,
  * later) bind through one more of these.
  */
-template <class UserClass>
-struct TRawObjectBinding
+template <class UserClass> struct TRawObjectBinding
 {
 	using FPinned = UserClass*;
 
-	explicit TRawObjectBinding(UserClass* InObject)
-		: Object(InObject)
-	{
-	}
+	explicit TRawObjectBinding(UserClass* InObject) : Object(InObject) {}
 
 	/** A raw object cannot be tracked: the caller promises it outlives the binding. */
 	FPinned Pin() const { return Object; }
@@ -149,15 +138,11 @@ struct TRawObjectBinding
 	UserClass* Object;
 };
 
-template <class UserClass, ESPMode Mode>
-struct TSharedPtrObjectBinding
+template <class UserClass, ESPMode Mode> struct TSharedPtrObjectBinding
 {
 	using FPinned = TSharedPtr<UserClass, Mode>;
 
-	explicit TSharedPtrObjectBinding(const TSharedRef<UserClass, Mode>& InObject)
-		: Object(InObject)
-	{
-	}
+	explicit TSharedPtrObjectBinding(const TSharedRef<UserClass, Mode>& InObject) : Object(InObject) {}
 
 	FPinned Pin() const { return Object.Pin(); }
 	static UserClass* GetObject(const FPinned& Pinned) { return Pinned.Get(); }
@@ -172,7 +157,7 @@ class TBaseMethodDelegateInstance;
 
 /** A member function of an object held through BindingType. */
 template <bool bConst, class UserClass, typename RetValType, typename... ParamTypes, typename BindingType,
-	typename... VarTypes>
+		  typename... VarTypes>
 class TBaseMethodDelegateInstance<bConst, UserClass, RetValType(ParamTypes...), BindingType, VarTypes...> final
 	: public TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>
 {
@@ -181,9 +166,8 @@ public:
 
 	template <typename... InVarTypes>
 	TBaseMethodDelegateInstance(const BindingType& InBinding, FMethodPtr InMethodPtr, InVarTypes&&... Vars)
-		: TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>(std::forward<InVarTypes>(Vars)...)
-		, Binding(InBinding)
-		, MethodPtr(InMethodPtr)
+		: TCommonDelegateInstanceState<RetValType(ParamTypes...), VarTypes...>(std::forward<InVarTypes>(Vars)...),
+		  Binding(InBinding), MethodPtr(InMethodPtr)
 	{
 		check(MethodPtr != nullptr);
 	}
@@ -219,11 +203,9 @@ public:
 private:
 	RetValType Call(UserClass* Object, ParamTypes... Params) const
 	{
-		return std::apply(
-			[&](const VarTypes&... Vars) -> RetValType {
-				return std::invoke(MethodPtr, Object, std::forward<ParamTypes>(Params)..., Vars...);
-			},
-			this->Payload);
+		return std::apply([&](const VarTypes&... Vars) -> RetValType
+						  { return std::invoke(MethodPtr, Object, std::forward<ParamTypes>(Params)..., Vars...); },
+						  this->Payload);
 	}
 
 	BindingType Binding;

@@ -12,10 +12,8 @@
 #include <type_traits>
 #include <utility>
 
-template <typename FuncType>
-class TDelegate;
-template <typename FuncType>
-class TMulticastDelegate;
+template <typename FuncType> class TDelegate;
+template <typename FuncType> class TMulticastDelegate;
 
 /**
  * A single-cast delegate: at most one function, bound to a static function, a lambda, a raw object
@@ -24,8 +22,7 @@ class TMulticastDelegate;
  * A shared-pointer binding holds the object weakly: once the object is gone the delegate counts as
  * unbound and ExecuteIfBound does nothing. A raw binding cannot know; its object must outlive it.
  */
-template <typename InRetValType, typename... ParamTypes>
-class TDelegate<InRetValType(ParamTypes...)>
+template <typename InRetValType, typename... ParamTypes> class TDelegate<InRetValType(ParamTypes...)>
 {
 public:
 	using RetValType = InRetValType;
@@ -35,10 +32,7 @@ public:
 	TDelegate() = default;
 	TDelegate(std::nullptr_t) {}
 
-	TDelegate(const TDelegate& Other)
-		: Instance(Other.Instance ? Other.Instance->Clone() : nullptr)
-	{
-	}
+	TDelegate(const TDelegate& Other) : Instance(Other.Instance ? Other.Instance->Clone() : nullptr) {}
 	TDelegate(TDelegate&& Other) noexcept = default;
 
 	TDelegate& operator=(const TDelegate& Other)
@@ -54,8 +48,8 @@ public:
 	// Creating
 
 	template <typename... VarTypes>
-	[[nodiscard]] static TDelegate CreateStatic(
-		RetValType (*InFunc)(ParamTypes..., std::decay_t<VarTypes>...), VarTypes&&... Vars)
+	[[nodiscard]] static TDelegate CreateStatic(RetValType (*InFunc)(ParamTypes..., std::decay_t<VarTypes>...),
+												VarTypes&&... Vars)
 	{
 		return TDelegate(new TBaseStaticDelegateInstance<TFuncType, std::decay_t<VarTypes>...>(
 			InFunc, std::forward<VarTypes>(Vars)...));
@@ -70,61 +64,64 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	[[nodiscard]] static TDelegate CreateRaw(UserClass* InUserObject,
+	requires(!std::is_const_v<UserClass>) [[nodiscard]] static TDelegate CreateRaw(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
-		return CreateMethod<false, UserClass>(
-			TRawObjectBinding<UserClass>(CheckedObject(InUserObject)), InFunc, std::forward<VarTypes>(Vars)...);
+		return CreateMethod<false, UserClass>(TRawObjectBinding<UserClass>(CheckedObject(InUserObject)), InFunc,
+											  std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	[[nodiscard]] static TDelegate CreateRaw(UserClass* InUserObject,
+	[[nodiscard]] static TDelegate CreateRaw(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
-		return CreateMethod<true, UserClass>(
-			TRawObjectBinding<UserClass>(CheckedObject(InUserObject)), InFunc, std::forward<VarTypes>(Vars)...);
+		return CreateMethod<true, UserClass>(TRawObjectBinding<UserClass>(CheckedObject(InUserObject)), InFunc,
+											 std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	[[nodiscard]] static TDelegate CreateSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+	requires(!std::is_const_v<UserClass>) [[nodiscard]] static TDelegate CreateSP(
+		const TSharedRef<UserClass, Mode>& InUserObjectRef,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
-		return CreateMethod<false, UserClass>(
-			TSharedPtrObjectBinding<UserClass, Mode>(InUserObjectRef), InFunc, std::forward<VarTypes>(Vars)...);
+		return CreateMethod<false, UserClass>(TSharedPtrObjectBinding<UserClass, Mode>(InUserObjectRef), InFunc,
+											  std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-	[[nodiscard]] static TDelegate CreateSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+	[[nodiscard]] static TDelegate CreateSP(
+		const TSharedRef<UserClass, Mode>& InUserObjectRef,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
-		return CreateMethod<true, UserClass>(
-			TSharedPtrObjectBinding<UserClass, Mode>(InUserObjectRef), InFunc, std::forward<VarTypes>(Vars)...);
+		return CreateMethod<true, UserClass>(TSharedPtrObjectBinding<UserClass, Mode>(InUserObjectRef), InFunc,
+											 std::forward<VarTypes>(Vars)...);
 	}
 
 	/** For an object of a TSharedFromThis class, already owned by a shared pointer. */
 	template <typename UserClass, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	[[nodiscard]] static TDelegate CreateSP(UserClass* InUserObject,
+	requires(!std::is_const_v<UserClass>) [[nodiscard]] static TDelegate CreateSP(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
 		return CreateSP(StaticCastSharedRef<UserClass>(CheckedObject(InUserObject)->AsShared()), InFunc,
-			std::forward<VarTypes>(Vars)...);
+						std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	[[nodiscard]] static TDelegate CreateSP(UserClass* InUserObject,
+	[[nodiscard]] static TDelegate CreateSP(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
 		return CreateSP(StaticCastSharedRef<UserClass>(CheckedObject(InUserObject)->AsShared()), InFunc,
-			std::forward<VarTypes>(Vars)...);
+						std::forward<VarTypes>(Vars)...);
 	}
 
 	// Binding: the same kinds, replacing any earlier binding.
@@ -135,15 +132,14 @@ public:
 		*this = CreateStatic(InFunc, std::forward<VarTypes>(Vars)...);
 	}
 
-	template <typename FunctorType, typename... VarTypes>
-	void BindLambda(FunctorType&& InFunctor, VarTypes&&... Vars)
+	template <typename FunctorType, typename... VarTypes> void BindLambda(FunctorType&& InFunctor, VarTypes&&... Vars)
 	{
 		*this = CreateLambda(std::forward<FunctorType>(InFunctor), std::forward<VarTypes>(Vars)...);
 	}
 
 	template <typename UserClass, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	void BindRaw(UserClass* InUserObject,
+	requires(!std::is_const_v<UserClass>) void BindRaw(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -151,7 +147,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	void BindRaw(UserClass* InUserObject,
+	void BindRaw(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -159,8 +156,8 @@ public:
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	void BindSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+	requires(!std::is_const_v<UserClass>) void BindSP(
+		const TSharedRef<UserClass, Mode>& InUserObjectRef,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -168,7 +165,8 @@ public:
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-	void BindSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+	void BindSP(
+		const TSharedRef<UserClass, Mode>& InUserObjectRef,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -176,8 +174,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	void BindSP(UserClass* InUserObject,
+	requires(!std::is_const_v<UserClass>) void BindSP(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -185,7 +183,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	void BindSP(UserClass* InUserObject,
+	void BindSP(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -214,8 +213,7 @@ public:
 	}
 
 	/** Calls the bound function when there is one that can be called; returns whether it was called. */
-	bool ExecuteIfBound(ParamTypes... Params) const
-		requires std::is_void_v<RetValType>
+	bool ExecuteIfBound(ParamTypes... Params) const requires std::is_void_v<RetValType>
 	{
 		const std::shared_ptr<FDelegateInstance> Running = Instance;
 		return Running && Running->ExecuteIfSafe(std::forward<ParamTypes>(Params)...);
@@ -228,14 +226,10 @@ public:
 	const FDelegateInstance* GetDelegateInstance() const { return Instance.get(); }
 
 	/** Binds a binding made elsewhere; the delegate takes ownership. */
-	explicit TDelegate(FDelegateInstance* InInstance)
-		: Instance(InInstance)
-	{
-	}
+	explicit TDelegate(FDelegateInstance* InInstance) : Instance(InInstance) {}
 
 private:
-	template <typename ObjectPointerType>
-	static ObjectPointerType* CheckedObject(ObjectPointerType* InUserObject)
+	template <typename ObjectPointerType> static ObjectPointerType* CheckedObject(ObjectPointerType* InUserObject)
 	{
 		check(InUserObject != nullptr);
 		return InUserObject;
@@ -244,8 +238,9 @@ private:
 	template <bool bConst, typename UserClass, typename BindingType, typename MethodPtrType, typename... VarTypes>
 	static TDelegate CreateMethod(const BindingType& Binding, MethodPtrType InFunc, VarTypes&&... Vars)
 	{
-		return TDelegate(new TBaseMethodDelegateInstance<bConst, UserClass, TFuncType, BindingType,
-			std::decay_t<VarTypes>...>(Binding, InFunc, std::forward<VarTypes>(Vars)...));
+		return TDelegate(
+			new TBaseMethodDelegateInstance<bConst, UserClass, TFuncType, BindingType, std::decay_t<VarTypes>...>(
+				Binding, InFunc, std::forward<VarTypes>(Vars)...));
 	}
 
 	std::shared_ptr<FDelegateInstance> Instance;
@@ -259,8 +254,7 @@ private:
  * broadcast is not called any more, and the delegate may even be destroyed by a listener.
  * Listeners whose shared-pointer object is gone are skipped and dropped.
  */
-template <typename... ParamTypes>
-class TMulticastDelegate<void(ParamTypes...)>
+template <typename... ParamTypes> class TMulticastDelegate<void(ParamTypes...)>
 {
 public:
 	using RetValType = void;
@@ -322,8 +316,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	FDelegateHandle AddRaw(UserClass* InUserObject,
+	requires(!std::is_const_v<UserClass>) FDelegateHandle AddRaw(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -331,7 +325,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	FDelegateHandle AddRaw(UserClass* InUserObject,
+	FDelegateHandle AddRaw(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -339,8 +334,8 @@ public:
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	FDelegateHandle AddSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+	requires(!std::is_const_v<UserClass>) FDelegateHandle AddSP(
+		const TSharedRef<UserClass, Mode>& InUserObjectRef,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -348,7 +343,8 @@ public:
 	}
 
 	template <typename UserClass, ESPMode Mode, typename... VarTypes>
-	FDelegateHandle AddSP(const TSharedRef<UserClass, Mode>& InUserObjectRef,
+	FDelegateHandle AddSP(
+		const TSharedRef<UserClass, Mode>& InUserObjectRef,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -356,8 +352,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-		requires(!std::is_const_v<UserClass>)
-	FDelegateHandle AddSP(UserClass* InUserObject,
+	requires(!std::is_const_v<UserClass>) FDelegateHandle AddSP(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<false, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -365,7 +361,8 @@ public:
 	}
 
 	template <typename UserClass, typename... VarTypes>
-	FDelegateHandle AddSP(UserClass* InUserObject,
+	FDelegateHandle AddSP(
+		UserClass* InUserObject,
 		typename TMemFunPtrType<true, UserClass, RetValType(ParamTypes..., std::decay_t<VarTypes>...)>::Type InFunc,
 		VarTypes&&... Vars)
 	{
@@ -460,10 +457,7 @@ public:
 private:
 	struct FListener
 	{
-		explicit FListener(FDelegate&& InDelegate)
-			: Delegate(MoveTemp(InDelegate))
-		{
-		}
+		explicit FListener(FDelegate&& InDelegate) : Delegate(MoveTemp(InDelegate)) {}
 
 		FDelegate Delegate;
 		bool bRemoved = false;

@@ -16,10 +16,7 @@ public:
 	FDelegateHandle() = default;
 
 	/** A handle unique within the process. */
-	explicit FDelegateHandle(EGenerateNewHandleType)
-		: ID(GenerateNewID())
-	{
-	}
+	explicit FDelegateHandle(EGenerateNewHandleType) : ID(GenerateNewID()) {}
 
 	bool IsValid() const { return ID != 0; }
 	void Reset() { ID = 0; }

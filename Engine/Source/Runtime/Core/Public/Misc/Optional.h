@@ -22,8 +22,7 @@ enum EInPlace
 };
 
 /** A value that may be absent. Reading an absent value is a checked failure. */
-template <typename OptionalType>
-class TOptional
+template <typename OptionalType> class TOptional
 {
 public:
 	using ElementType = OptionalType;
@@ -34,8 +33,7 @@ public:
 	TOptional(const OptionalType& InValue) { Construct(InValue); }
 	TOptional(OptionalType&& InValue) { Construct(std::move(InValue)); }
 
-	template <typename... ArgTypes>
-	explicit TOptional(EInPlace, ArgTypes&&... Args)
+	template <typename... ArgTypes> explicit TOptional(EInPlace, ArgTypes&&... Args)
 	{
 		Construct(std::forward<ArgTypes>(Args)...);
 	}
@@ -75,7 +73,7 @@ public:
 	}
 
 	TOptional& operator=(TOptional&& Other) noexcept(
-		std::is_nothrow_move_constructible_v<OptionalType> && std::is_nothrow_move_assignable_v<OptionalType>)
+		std::is_nothrow_move_constructible_v<OptionalType>&& std::is_nothrow_move_assignable_v<OptionalType>)
 	{
 		if (this != &Other)
 		{
@@ -124,8 +122,7 @@ public:
 	}
 
 	/** Destroys any value first, then builds the new one from Args. */
-	template <typename... ArgTypes>
-	OptionalType& Emplace(ArgTypes&&... Args)
+	template <typename... ArgTypes> OptionalType& Emplace(ArgTypes&&... Args)
 	{
 		Reset();
 		Construct(std::forward<ArgTypes>(Args)...);
@@ -177,14 +174,10 @@ public:
 	}
 	friend bool operator!=(const TOptional& Lhs, const TOptional& Rhs) { return !(Lhs == Rhs); }
 
-	friend uint32 GetTypeHash(const TOptional& Optional)
-	{
-		return Optional.bIsSet ? GetTypeHash(Optional.Value) : 0u;
-	}
+	friend uint32 GetTypeHash(const TOptional& Optional) { return Optional.bIsSet ? GetTypeHash(Optional.Value) : 0u; }
 
 private:
-	template <typename... ArgTypes>
-	void Construct(ArgTypes&&... Args)
+	template <typename... ArgTypes> void Construct(ArgTypes&&... Args)
 	{
 		::new (static_cast<void*>(std::addressof(Value))) OptionalType(std::forward<ArgTypes>(Args)...);
 		bIsSet = true;
@@ -197,8 +190,7 @@ private:
 	bool bIsSet = false;
 };
 
-template <typename T>
-TOptional<std::decay_t<T>> MakeOptional(T&& Value)
+template <typename T> TOptional<std::decay_t<T>> MakeOptional(T&& Value)
 {
 	return TOptional<std::decay_t<T>>(std::forward<T>(Value));
 }

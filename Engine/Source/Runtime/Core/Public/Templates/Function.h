@@ -9,161 +9,141 @@
 #include <type_traits>
 #include <utility>
 
-template <typename FuncType>
-class TFunction;
-template <typename FuncType>
-class TUniqueFunction;
-template <typename FuncType>
-class TFunctionRef;
+template <typename FuncType> class TFunction;
+template <typename FuncType> class TUniqueFunction;
+template <typename FuncType> class TFunctionRef;
 
 namespace UE::Core::Private::Function
 {
-	template <typename T>
-	struct TIsFunctionWrapper : std::false_type
-	{
-	};
-	template <typename F>
-	struct TIsFunctionWrapper<TFunction<F>> : std::true_type
-	{
-	};
-	template <typename F>
-	struct TIsFunctionWrapper<TUniqueFunction<F>> : std::true_type
-	{
-	};
+template <typename T> struct TIsFunctionWrapper : std::false_type
+{
+};
+template <typename F> struct TIsFunctionWrapper<TFunction<F>> : std::true_type
+{
+};
+template <typename F> struct TIsFunctionWrapper<TUniqueFunction<F>> : std::true_type
+{
+};
 
-	/** Null function pointers and unbound wrappers make an unbound function, not one that fails when called. */
-	template <typename FunctorType>
-	bool IsBound(const FunctorType& Func)
+/** Null function pointers and unbound wrappers make an unbound function, not one that fails when called. */
+template <typename FunctorType> bool IsBound(const FunctorType& Func)
+{
+	if constexpr (std::is_pointer_v<FunctorType> || std::is_member_pointer_v<FunctorType>)
 	{
-		if constexpr (std::is_pointer_v<FunctorType> || std::is_member_pointer_v<FunctorType>)
+		return Func != nullptr;
+	}
+	else if constexpr (TIsFunctionWrapper<FunctorType>::value)
+	{
+		return Func.IsSet();
+	}
+	else
+	{
+		return true;
+	}
+}
+
+template <typename R, typename... ParamTypes> struct ICallable
+{
+	virtual ~ICallable() = default;
+	virtual R Call(ParamTypes... Params) = 0;
+	/** Only copyable wrappers call this; move-only ones never instantiate a clone. */
+	virtual ICallable* Clone() const = 0;
+};
+
+template <typename FunctorType, bool bCopyable, typename R, typename... ParamTypes>
+struct TCallable final : ICallable<R, ParamTypes...>
+{
+	template <typename ArgType> explicit TCallable(ArgType&& InFunctor) : Functor(std::forward<ArgType>(InFunctor)) {}
+
+	R Call(ParamTypes... Params) override
+	{
+		if constexpr (std::is_void_v<R>)
 		{
-			return Func != nullptr;
-		}
-		else if constexpr (TIsFunctionWrapper<FunctorType>::value)
-		{
-			return Func.IsSet();
+			std::invoke(Functor, std::forward<ParamTypes>(Params)...);
 		}
 		else
 		{
-			return true;
+			return std::invoke(Functor, std::forward<ParamTypes>(Params)...);
 		}
 	}
 
-	template <typename R, typename... ParamTypes>
-	struct ICallable
+	ICallable<R, ParamTypes...>* Clone() const override
 	{
-		virtual ~ICallable() = default;
-		virtual R Call(ParamTypes... Params) = 0;
-		/** Only copyable wrappers call this; move-only ones never instantiate a clone. */
-		virtual ICallable* Clone() const = 0;
-	};
+		if constexpr (bCopyable)
+		{
+			return new TCallable(Functor);
+		}
+		else
+		{
+			checkNoEntry();
+		}
+	}
 
-	template <typename FunctorType, bool bCopyable, typename R, typename... ParamTypes>
-	struct TCallable final : ICallable<R, ParamTypes...>
+	FunctorType Functor;
+};
+
+/** Owns one type-erased callable. The move-only wrapper deletes the copy operations. */
+template <bool bCopyable, typename R, typename... ParamTypes> class TFunctionBase
+{
+public:
+	TFunctionBase() = default;
+
+	TFunctionBase(const TFunctionBase& Other) : Callable(Other.Callable ? Other.Callable->Clone() : nullptr) {}
+
+	TFunctionBase(TFunctionBase&& Other) noexcept : Callable(std::move(Other.Callable)) {}
+
+	TFunctionBase& operator=(const TFunctionBase& Other)
 	{
-		template <typename ArgType>
-		explicit TCallable(ArgType&& InFunctor)
-			: Functor(std::forward<ArgType>(InFunctor))
+		if (this != &Other)
 		{
+			Callable.reset(Other.Callable ? Other.Callable->Clone() : nullptr);
 		}
+		return *this;
+	}
 
-		R Call(ParamTypes... Params) override
-		{
-			if constexpr (std::is_void_v<R>)
-			{
-				std::invoke(Functor, std::forward<ParamTypes>(Params)...);
-			}
-			else
-			{
-				return std::invoke(Functor, std::forward<ParamTypes>(Params)...);
-			}
-		}
-
-		ICallable<R, ParamTypes...>* Clone() const override
-		{
-			if constexpr (bCopyable)
-			{
-				return new TCallable(Functor);
-			}
-			else
-			{
-				checkNoEntry();
-			}
-		}
-
-		FunctorType Functor;
-	};
-
-	/** Owns one type-erased callable. The move-only wrapper deletes the copy operations. */
-	template <bool bCopyable, typename R, typename... ParamTypes>
-	class TFunctionBase
+	TFunctionBase& operator=(TFunctionBase&& Other) noexcept
 	{
-	public:
-		TFunctionBase() = default;
+		Callable = std::move(Other.Callable);
+		return *this;
+	}
 
-		TFunctionBase(const TFunctionBase& Other)
-			: Callable(Other.Callable ? Other.Callable->Clone() : nullptr)
+	/** Calling an unbound function is a checked failure. */
+	R operator()(ParamTypes... Params) const
+	{
+		checkf(Callable != nullptr, TEXT("Attempting to call an unbound TFunction!"));
+		return Callable->Call(std::forward<ParamTypes>(Params)...);
+	}
+
+	bool IsSet() const { return Callable != nullptr; }
+	explicit operator bool() const { return Callable != nullptr; }
+
+	void Reset() { Callable.reset(); }
+
+	friend bool operator==(const TFunctionBase& Func, std::nullptr_t) { return !Func.Callable; }
+
+protected:
+	template <typename FunctorType> void Bind(FunctorType&& InFunc)
+	{
+		using DecayedType = std::decay_t<FunctorType>;
+		if (IsBound(InFunc))
 		{
+			using CallableType = TCallable<DecayedType, bCopyable, R, ParamTypes...>;
+			Callable.reset(new CallableType(std::forward<FunctorType>(InFunc)));
 		}
-
-		TFunctionBase(TFunctionBase&& Other) noexcept
-			: Callable(std::move(Other.Callable))
+		else
 		{
+			Callable.reset();
 		}
+	}
 
-		TFunctionBase& operator=(const TFunctionBase& Other)
-		{
-			if (this != &Other)
-			{
-				Callable.reset(Other.Callable ? Other.Callable->Clone() : nullptr);
-			}
-			return *this;
-		}
+private:
+	std::unique_ptr<ICallable<R, ParamTypes...>> Callable;
+};
 
-		TFunctionBase& operator=(TFunctionBase&& Other) noexcept
-		{
-			Callable = std::move(Other.Callable);
-			return *this;
-		}
-
-		/** Calling an unbound function is a checked failure. */
-		R operator()(ParamTypes... Params) const
-		{
-			checkf(Callable != nullptr, TEXT("Attempting to call an unbound TFunction!"));
-			return Callable->Call(std::forward<ParamTypes>(Params)...);
-		}
-
-		bool IsSet() const { return Callable != nullptr; }
-		explicit operator bool() const { return Callable != nullptr; }
-
-		void Reset() { Callable.reset(); }
-
-		friend bool operator==(const TFunctionBase& Func, std::nullptr_t) { return !Func.Callable; }
-
-	protected:
-		template <typename FunctorType>
-		void Bind(FunctorType&& InFunc)
-		{
-			using DecayedType = std::decay_t<FunctorType>;
-			if (IsBound(InFunc))
-			{
-				using CallableType = TCallable<DecayedType, bCopyable, R, ParamTypes...>;
-				Callable.reset(new CallableType(std::forward<FunctorType>(InFunc)));
-			}
-			else
-			{
-				Callable.reset();
-			}
-		}
-
-	private:
-		std::unique_ptr<ICallable<R, ParamTypes...>> Callable;
-	};
-
-	template <typename FunctorType, typename R, typename... ParamTypes>
-	concept CFunctorFor =
-		std::is_invocable_v<std::decay_t<FunctorType>&, ParamTypes...> &&
-		(std::is_void_v<R> || std::is_convertible_v<std::invoke_result_t<std::decay_t<FunctorType>&, ParamTypes...>, R>);
+template <typename FunctorType, typename R, typename... ParamTypes>
+concept CFunctorFor = std::is_invocable_v < std::decay_t<FunctorType>
+&, ParamTypes... > &&(std::is_void_v<R> ||
+					  std::is_convertible_v<std::invoke_result_t<std::decay_t<FunctorType>&, ParamTypes...>, R>);
 } // namespace UE::Core::Private::Function
 
 /**
@@ -180,9 +160,8 @@ public:
 	TFunction(std::nullptr_t) {}
 
 	template <typename FunctorType>
-		requires(!std::is_same_v<std::decay_t<FunctorType>, TFunction> &&
-				 UE::Core::Private::Function::CFunctorFor<FunctorType, R, ParamTypes...>)
-	TFunction(FunctorType&& InFunc)
+	requires(!std::is_same_v<std::decay_t<FunctorType>, TFunction> &&
+			 UE::Core::Private::Function::CFunctorFor<FunctorType, R, ParamTypes...>) TFunction(FunctorType&& InFunc)
 	{
 		static_assert(std::is_copy_constructible_v<std::decay_t<FunctorType>>, "TFunction needs a copyable callable");
 		this->Bind(std::forward<FunctorType>(InFunc));
@@ -209,9 +188,9 @@ public:
 	TUniqueFunction(std::nullptr_t) {}
 
 	template <typename FunctorType>
-		requires(!std::is_same_v<std::decay_t<FunctorType>, TUniqueFunction> &&
-				 UE::Core::Private::Function::CFunctorFor<FunctorType, R, ParamTypes...>)
-	TUniqueFunction(FunctorType&& InFunc)
+	requires(!std::is_same_v<std::decay_t<FunctorType>, TUniqueFunction> &&
+			 UE::Core::Private::Function::CFunctorFor<FunctorType, R, ParamTypes...>)
+		TUniqueFunction(FunctorType&& InFunc)
 	{
 		this->Bind(std::forward<FunctorType>(InFunc));
 	}
@@ -229,17 +208,15 @@ public:
 };
 
 /** A non-owning reference to a callable, for parameters; the callable must outlive the reference. */
-template <typename R, typename... ParamTypes>
-class TFunctionRef<R(ParamTypes...)>
+template <typename R, typename... ParamTypes> class TFunctionRef<R(ParamTypes...)>
 {
 public:
 	template <typename FunctorType>
-		requires(!std::is_same_v<std::decay_t<FunctorType>, TFunctionRef> &&
-				 !std::is_function_v<std::remove_reference_t<FunctorType>> &&
-				 UE::Core::Private::Function::CFunctorFor<FunctorType, R, ParamTypes...>)
-	TFunctionRef(FunctorType&& InFunc)
-		: Object(const_cast<void*>(static_cast<const void*>(std::addressof(InFunc))))
-		, Invoker(&Invoke<std::remove_reference_t<FunctorType>>)
+	requires(!std::is_same_v<std::decay_t<FunctorType>, TFunctionRef> &&
+			 !std::is_function_v<std::remove_reference_t<FunctorType>> &&
+			 UE::Core::Private::Function::CFunctorFor<FunctorType, R, ParamTypes...>) TFunctionRef(FunctorType&& InFunc)
+		: Object(const_cast<void*>(static_cast<const void*>(std::addressof(InFunc)))),
+		  Invoker(&Invoke<std::remove_reference_t<FunctorType>>)
 	{
 		checkf(UE::Core::Private::Function::IsBound(InFunc), TEXT("Cannot bind a TFunctionRef to an unbound callable"));
 	}
@@ -250,8 +227,7 @@ public:
 	R operator()(ParamTypes... Params) const { return Invoker(Object, std::forward<ParamTypes>(Params)...); }
 
 private:
-	template <typename FunctorType>
-	static R Invoke(void* Obj, ParamTypes... Params)
+	template <typename FunctorType> static R Invoke(void* Obj, ParamTypes... Params)
 	{
 		if constexpr (std::is_void_v<R>)
 		{

@@ -19,99 +19,79 @@ enum class ESPMode : uint8
 	ThreadSafe = 1
 };
 
-template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe>
-class TSharedRef;
-template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe>
-class TSharedPtr;
-template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe>
-class TWeakPtr;
-template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe>
-class TSharedFromThis;
+template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe> class TSharedRef;
+template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe> class TSharedPtr;
+template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe> class TWeakPtr;
+template <class ObjectType, ESPMode Mode = ESPMode::ThreadSafe> class TSharedFromThis;
 
 template <class CastToType, class CastFromType, ESPMode Mode>
 TSharedRef<CastToType, Mode> StaticCastSharedRef(const TSharedRef<CastFromType, Mode>& InSharedRef);
 
 namespace SharedPointerInternals
 {
-	/** What MakeShareable returns: a raw pointer waiting to be owned by the shared pointer it converts to. */
-	template <class ObjectType>
-	struct TRawPtrProxy
-	{
-		ObjectType* Object;
-	};
+/** What MakeShareable returns: a raw pointer waiting to be owned by the shared pointer it converts to. */
+template <class ObjectType> struct TRawPtrProxy
+{
+	ObjectType* Object;
+};
 
-	template <class ObjectType, class DeleterType>
-	struct TRawPtrProxyWithDeleter
-	{
-		ObjectType* Object;
-		DeleterType Deleter;
-	};
+template <class ObjectType, class DeleterType> struct TRawPtrProxyWithDeleter
+{
+	ObjectType* Object;
+	DeleterType Deleter;
+};
 
-	/** Lets the pointer types and the casts reach each other's owner without making it public. */
-	struct FAccess
-	{
-		template <class PointerType>
-		static const auto& Owner(const PointerType& Pointer)
-		{
-			return Pointer.Owner;
-		}
+/** Lets the pointer types and the casts reach each other's owner without making it public. */
+struct FAccess
+{
+	template <class PointerType> static const auto& Owner(const PointerType& Pointer) { return Pointer.Owner; }
 
-		template <class ResultType, class OwnerType>
-		static ResultType Make(OwnerType&& Owner)
-		{
-			return ResultType(FAccess(), std::forward<OwnerType>(Owner));
-		}
-	};
+	template <class ResultType, class OwnerType> static ResultType Make(OwnerType&& Owner)
+	{
+		return ResultType(FAccess(), std::forward<OwnerType>(Owner));
+	}
+};
 } // namespace SharedPointerInternals
 
 /** A shared pointer that is never null. Moving one copies it, so the source stays valid too. */
-template <class ObjectType, ESPMode Mode>
-class TSharedRef
+template <class ObjectType, ESPMode Mode> class TSharedRef
 {
 public:
 	using ElementType = ObjectType;
 
 	/** Takes ownership of a new object; the pointer must not be null. */
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	explicit TSharedRef(OtherType* InObject)
-		: Owner(CheckedObject(InObject))
-	{
-	}
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	explicit TSharedRef(OtherType* InObject) : Owner(CheckedObject(InObject)) {}
 
 	template <class OtherType, class DeleterType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedRef(OtherType* InObject, DeleterType&& InDeleter)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedRef(OtherType* InObject, DeleterType&& InDeleter)
 		: Owner(CheckedObject(InObject), std::forward<DeleterType>(InDeleter))
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedRef(const SharedPointerInternals::TRawPtrProxy<OtherType>& InRawPtrProxy)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedRef(
+		const SharedPointerInternals::TRawPtrProxy<OtherType>& InRawPtrProxy)
 		: Owner(CheckedObject(InRawPtrProxy.Object))
 	{
 	}
 
 	template <class OtherType, class DeleterType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedRef(const SharedPointerInternals::TRawPtrProxyWithDeleter<OtherType, DeleterType>& InRawPtrProxy)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedRef(
+		const SharedPointerInternals::TRawPtrProxyWithDeleter<OtherType, DeleterType>& InRawPtrProxy)
 		: Owner(CheckedObject(InRawPtrProxy.Object), InRawPtrProxy.Deleter)
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedRef(const TSharedRef<OtherType, Mode>& InSharedRef)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedRef(const TSharedRef<OtherType, Mode>& InSharedRef)
 		: Owner(SharedPointerInternals::FAccess::Owner(InSharedRef))
 	{
 	}
 
 	TSharedRef(const TSharedRef& InSharedRef) = default;
-	TSharedRef(TSharedRef&& InSharedRef)
-		: Owner(InSharedRef.Owner)
-	{
-	}
+	TSharedRef(TSharedRef&& InSharedRef) : Owner(InSharedRef.Owner) {}
 
 	TSharedRef& operator=(const TSharedRef& InSharedRef) = default;
 	/** Swaps, so that neither side is ever null. */
@@ -137,14 +117,12 @@ public:
 private:
 	friend struct SharedPointerInternals::FAccess;
 
-	TSharedRef(SharedPointerInternals::FAccess, std::shared_ptr<ObjectType> InOwner)
-		: Owner(std::move(InOwner))
+	TSharedRef(SharedPointerInternals::FAccess, std::shared_ptr<ObjectType> InOwner) : Owner(std::move(InOwner))
 	{
 		check(Owner != nullptr);
 	}
 
-	template <class OtherType>
-	static OtherType* CheckedObject(OtherType* InObject)
+	template <class OtherType> static OtherType* CheckedObject(OtherType* InObject)
 	{
 		check(InObject != nullptr);
 		return InObject;
@@ -154,8 +132,7 @@ private:
 };
 
 /** A shared pointer that may be null. */
-template <class ObjectType, ESPMode Mode>
-class TSharedPtr
+template <class ObjectType, ESPMode Mode> class TSharedPtr
 {
 public:
 	using ElementType = ObjectType;
@@ -165,50 +142,43 @@ public:
 
 	/** Takes ownership of a new object. */
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	explicit TSharedPtr(OtherType* InObject)
-		: Owner(InObject)
-	{
-	}
+	requires std::is_convertible_v<OtherType*, ObjectType*>
+	explicit TSharedPtr(OtherType* InObject) : Owner(InObject) {}
 
 	template <class OtherType, class DeleterType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedPtr(OtherType* InObject, DeleterType&& InDeleter)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(OtherType* InObject, DeleterType&& InDeleter)
 		: Owner(InObject, std::forward<DeleterType>(InDeleter))
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedPtr(const SharedPointerInternals::TRawPtrProxy<OtherType>& InRawPtrProxy)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(
+		const SharedPointerInternals::TRawPtrProxy<OtherType>& InRawPtrProxy)
 		: Owner(InRawPtrProxy.Object)
 	{
 	}
 
 	template <class OtherType, class DeleterType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedPtr(const SharedPointerInternals::TRawPtrProxyWithDeleter<OtherType, DeleterType>& InRawPtrProxy)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(
+		const SharedPointerInternals::TRawPtrProxyWithDeleter<OtherType, DeleterType>& InRawPtrProxy)
 		: Owner(InRawPtrProxy.Object, InRawPtrProxy.Deleter)
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedPtr(const TSharedPtr<OtherType, Mode>& InSharedPtr)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(const TSharedPtr<OtherType, Mode>& InSharedPtr)
 		: Owner(SharedPointerInternals::FAccess::Owner(InSharedPtr))
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedPtr(TSharedPtr<OtherType, Mode>&& InSharedPtr)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(TSharedPtr<OtherType, Mode>&& InSharedPtr)
 		: Owner(std::move(InSharedPtr.Owner))
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TSharedPtr(const TSharedRef<OtherType, Mode>& InSharedRef)
+	requires std::is_convertible_v<OtherType*, ObjectType*> TSharedPtr(const TSharedRef<OtherType, Mode>& InSharedRef)
 		: Owner(SharedPointerInternals::FAccess::Owner(InSharedRef))
 	{
 	}
@@ -255,20 +225,15 @@ public:
 
 private:
 	friend struct SharedPointerInternals::FAccess;
-	template <class, ESPMode>
-	friend class TSharedPtr;
+	template <class, ESPMode> friend class TSharedPtr;
 
-	TSharedPtr(SharedPointerInternals::FAccess, std::shared_ptr<ObjectType> InOwner)
-		: Owner(std::move(InOwner))
-	{
-	}
+	TSharedPtr(SharedPointerInternals::FAccess, std::shared_ptr<ObjectType> InOwner) : Owner(std::move(InOwner)) {}
 
 	std::shared_ptr<ObjectType> Owner;
 };
 
 /** Observes an object owned by shared pointers without keeping it alive; Pin() gets a shared pointer while it lives. */
-template <class ObjectType, ESPMode Mode>
-class TWeakPtr
+template <class ObjectType, ESPMode Mode> class TWeakPtr
 {
 public:
 	using ElementType = ObjectType;
@@ -277,24 +242,20 @@ public:
 	TWeakPtr(std::nullptr_t) {}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TWeakPtr(const TSharedRef<OtherType, Mode>& InSharedRef)
-		: Object(InSharedRef.operator->())
-		, Observer(SharedPointerInternals::FAccess::Owner(InSharedRef))
+	requires std::is_convertible_v<OtherType*, ObjectType*> TWeakPtr(const TSharedRef<OtherType, Mode>& InSharedRef)
+		: Object(InSharedRef.operator->()), Observer(SharedPointerInternals::FAccess::Owner(InSharedRef))
 	{
 	}
 
 	template <class OtherType>
-		requires std::is_convertible_v<OtherType*, ObjectType*>
-	TWeakPtr(const TSharedPtr<OtherType, Mode>& InSharedPtr)
-		: Object(InSharedPtr.Get())
-		, Observer(SharedPointerInternals::FAccess::Owner(InSharedPtr))
+	requires std::is_convertible_v<OtherType*, ObjectType*> TWeakPtr(const TSharedPtr<OtherType, Mode>& InSharedPtr)
+		: Object(InSharedPtr.Get()), Observer(SharedPointerInternals::FAccess::Owner(InSharedPtr))
 	{
 	}
 
 	template <class OtherType>
-		requires(std::is_convertible_v<OtherType*, ObjectType*> && !std::is_same_v<OtherType, ObjectType>)
-	TWeakPtr(const TWeakPtr<OtherType, Mode>& InWeakPtr)
+	requires(std::is_convertible_v<OtherType*, ObjectType*> && !std::is_same_v<OtherType, ObjectType>)
+		TWeakPtr(const TWeakPtr<OtherType, Mode>& InWeakPtr)
 		: TWeakPtr(InWeakPtr.Pin())
 	{
 	}
@@ -338,8 +299,7 @@ private:
  * Base of classes whose objects hand out shared pointers to themselves. AsShared() is a checked
  * failure unless a shared pointer owns the object (not yet inside its constructor, either).
  */
-template <class ObjectType, ESPMode Mode>
-class TSharedFromThis : public std::enable_shared_from_this<ObjectType>
+template <class ObjectType, ESPMode Mode> class TSharedFromThis : public std::enable_shared_from_this<ObjectType>
 {
 public:
 	TSharedRef<ObjectType, Mode> AsShared()
@@ -378,14 +338,12 @@ protected:
 	~TSharedFromThis() = default;
 
 	/** AsShared() cast to the class of ThisPtr, for derived classes. */
-	template <class OtherType>
-	static TSharedRef<OtherType, Mode> SharedThis(OtherType* ThisPtr)
+	template <class OtherType> static TSharedRef<OtherType, Mode> SharedThis(OtherType* ThisPtr)
 	{
 		return StaticCastSharedRef<OtherType>(ThisPtr->AsShared());
 	}
 
-	template <class OtherType>
-	static TSharedRef<OtherType const, Mode> SharedThis(const OtherType* ThisPtr)
+	template <class OtherType> static TSharedRef<OtherType const, Mode> SharedThis(const OtherType* ThisPtr)
 	{
 		return StaticCastSharedRef<OtherType const>(ThisPtr->AsShared());
 	}
@@ -400,8 +358,7 @@ TSharedRef<ObjectType, Mode> MakeShared(ArgTypes&&... Args)
 }
 
 /** Marks a new object for ownership by the TSharedPtr or TSharedRef it is converted to. */
-template <class ObjectType>
-SharedPointerInternals::TRawPtrProxy<ObjectType> MakeShareable(ObjectType* InObject)
+template <class ObjectType> SharedPointerInternals::TRawPtrProxy<ObjectType> MakeShareable(ObjectType* InObject)
 {
 	return SharedPointerInternals::TRawPtrProxy<ObjectType>{InObject};
 }
@@ -464,27 +421,23 @@ bool operator==(const TSharedPtr<A, Mode>& Lhs, const TSharedRef<B, Mode>& Rhs)
 	return Lhs.Get() == Rhs.operator->();
 }
 
-template <class A, ESPMode Mode>
-bool operator==(const TSharedPtr<A, Mode>& Lhs, std::nullptr_t)
+template <class A, ESPMode Mode> bool operator==(const TSharedPtr<A, Mode>& Lhs, std::nullptr_t)
 {
 	return !Lhs.IsValid();
 }
 
 /** Weak pointers are equal when they lead to the same live object, or both to none. */
-template <class A, class B, ESPMode Mode>
-bool operator==(const TWeakPtr<A, Mode>& Lhs, const TWeakPtr<B, Mode>& Rhs)
+template <class A, class B, ESPMode Mode> bool operator==(const TWeakPtr<A, Mode>& Lhs, const TWeakPtr<B, Mode>& Rhs)
 {
 	return Lhs.Pin().Get() == Rhs.Pin().Get();
 }
 
-template <class ObjectType, ESPMode Mode>
-uint32 GetTypeHash(const TSharedRef<ObjectType, Mode>& InSharedRef)
+template <class ObjectType, ESPMode Mode> uint32 GetTypeHash(const TSharedRef<ObjectType, Mode>& InSharedRef)
 {
 	return PointerHash(InSharedRef.operator->());
 }
 
-template <class ObjectType, ESPMode Mode>
-uint32 GetTypeHash(const TSharedPtr<ObjectType, Mode>& InSharedPtr)
+template <class ObjectType, ESPMode Mode> uint32 GetTypeHash(const TSharedPtr<ObjectType, Mode>& InSharedPtr)
 {
 	return PointerHash(InSharedPtr.Get());
 }

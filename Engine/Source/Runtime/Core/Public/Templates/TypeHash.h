@@ -35,7 +35,7 @@ inline uint32 PointerHash(const void* Key)
 
 /** Integers up to 32 bits hash to their value, wider ones fold their halves, like the engine. */
 template <typename T>
-	requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 constexpr uint32 GetTypeHash(T Value)
 {
 	if constexpr (sizeof(T) <= 4)
@@ -50,14 +50,13 @@ constexpr uint32 GetTypeHash(T Value)
 }
 
 template <typename T>
-	requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 constexpr uint32 GetTypeHash(T Value)
 {
 	return GetTypeHash(static_cast<std::underlying_type_t<T>>(Value));
 }
 
-template <typename T>
-inline uint32 GetTypeHash(T* Value)
+template <typename T> inline uint32 GetTypeHash(T* Value)
 {
 	return PointerHash(Value);
 }

@@ -8,16 +8,12 @@
 #include <type_traits>
 #include <utility>
 
-template <typename T>
-struct TDefaultDelete
+template <typename T> struct TDefaultDelete
 {
 	TDefaultDelete() = default;
 
 	template <typename U>
-		requires std::is_convertible_v<U*, T*>
-	TDefaultDelete(const TDefaultDelete<U>&)
-	{
-	}
+	requires std::is_convertible_v<U*, T*> TDefaultDelete(const TDefaultDelete<U>&) {}
 
 	void operator()(T* Ptr) const
 	{
@@ -27,22 +23,15 @@ struct TDefaultDelete
 };
 
 /** Sole owner of a heap object; move-only. */
-template <typename T, typename Deleter = TDefaultDelete<T>>
-class TUniquePtr
+template <typename T, typename Deleter = TDefaultDelete<T>> class TUniquePtr
 {
 public:
 	using ElementType = T;
 
 	TUniquePtr() = default;
 	TUniquePtr(std::nullptr_t) {}
-	explicit TUniquePtr(T* InPtr)
-		: Owner(InPtr)
-	{
-	}
-	TUniquePtr(T* InPtr, Deleter InDeleter)
-		: Owner(InPtr, std::move(InDeleter))
-	{
-	}
+	explicit TUniquePtr(T* InPtr) : Owner(InPtr) {}
+	TUniquePtr(T* InPtr, Deleter InDeleter) : Owner(InPtr, std::move(InDeleter)) {}
 
 	TUniquePtr(TUniquePtr&&) noexcept = default;
 	TUniquePtr& operator=(TUniquePtr&&) noexcept = default;
@@ -50,15 +39,13 @@ public:
 	TUniquePtr& operator=(const TUniquePtr&) = delete;
 
 	template <typename OtherT, typename OtherDeleter>
-		requires std::is_convertible_v<OtherT*, T*>
-	TUniquePtr(TUniquePtr<OtherT, OtherDeleter>&& Other)
+	requires std::is_convertible_v<OtherT*, T*> TUniquePtr(TUniquePtr<OtherT, OtherDeleter>&& Other)
 		: Owner(Other.Release(), std::move(Other.GetDeleter()))
 	{
 	}
 
 	template <typename OtherT, typename OtherDeleter>
-		requires std::is_convertible_v<OtherT*, T*>
-	TUniquePtr& operator=(TUniquePtr<OtherT, OtherDeleter>&& Other)
+	requires std::is_convertible_v<OtherT*, T*> TUniquePtr& operator=(TUniquePtr<OtherT, OtherDeleter>&& Other)
 	{
 		Owner.get_deleter() = std::move(Other.GetDeleter());
 		Owner.reset(Other.Release());
@@ -108,8 +95,7 @@ private:
 };
 
 template <typename T, typename... ArgTypes>
-	requires(!std::is_array_v<T>)
-TUniquePtr<T> MakeUnique(ArgTypes&&... Args)
+requires(!std::is_array_v<T>) TUniquePtr<T> MakeUnique(ArgTypes&&... Args)
 {
 	return TUniquePtr<T>(new T(std::forward<ArgTypes>(Args)...));
 }
