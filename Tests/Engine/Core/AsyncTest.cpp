@@ -36,7 +36,7 @@ public:
 	std::atomic<int32> Done{0};
 	std::atomic<int32> Abandoned{0};
 };
-}
+} // namespace
 
 TEST(AsyncTest, ThreadPoolRunsManyTasksOffTheGameThreadAndFulfilsEveryFuture)
 {
@@ -45,11 +45,12 @@ TEST(AsyncTest, ThreadPoolRunsManyTasksOffTheGameThreadAndFulfilsEveryFuture)
 	std::atomic<int32> OnGameThread{0};
 	for (int32 Index = 0; Index < NumTasks; ++Index)
 	{
-		Futures.push_back(Async(EAsyncExecution::ThreadPool, [Index, &OnGameThread]
-		{
-			OnGameThread += IsInGameThread() ? 1 : 0;
-			return std::to_string(Index * Index);
-		}));
+		Futures.push_back(Async(EAsyncExecution::ThreadPool,
+								[Index, &OnGameThread]
+								{
+									OnGameThread += IsInGameThread() ? 1 : 0;
+									return std::to_string(Index * Index);
+								}));
 	}
 	for (int32 Index = 0; Index < NumTasks; ++Index)
 	{
@@ -70,15 +71,18 @@ TEST(AsyncTest, CompletionCallbackRunsOnTheWorkerAfterTheResultIsSet)
 	std::shared_future<void> FutureStoredSignal = FutureStored.get_future().share();
 	uint32 WorkerThread = 0;
 
-	*Future = Async(EAsyncExecution::ThreadPool, [&WorkerThread]
-	{
-		WorkerThread = FPlatformTLS::GetCurrentThreadId();
-		return 7;
-	}, [&CallbackSeen, Future, FutureStoredSignal]
-	{
-		FutureStoredSignal.wait();
-		CallbackSeen.set_value({FPlatformTLS::GetCurrentThreadId(), Future->IsReady()});
-	});
+	*Future = Async(
+		EAsyncExecution::ThreadPool,
+		[&WorkerThread]
+		{
+			WorkerThread = FPlatformTLS::GetCurrentThreadId();
+			return 7;
+		},
+		[&CallbackSeen, Future, FutureStoredSignal]
+		{
+			FutureStoredSignal.wait();
+			CallbackSeen.set_value({FPlatformTLS::GetCurrentThreadId(), Future->IsReady()});
+		});
 	FutureStored.set_value();
 
 	const auto [CallbackThread, bResultWasSet] = CallbackSeen.get_future().get();
@@ -204,11 +208,12 @@ TEST(FutureTest, PromiseFulfilsFutureOnceForEveryWaiter)
 	std::atomic<int32> Woken{0};
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
-		Waiters.emplace_back([&Future, &Woken]
-		{
-			Future.Wait();
-			Woken += Future.Get() == "done" ? 1 : 0;
-		});
+		Waiters.emplace_back(
+			[&Future, &Woken]
+			{
+				Future.Wait();
+				Woken += Future.Get() == "done" ? 1 : 0;
+			});
 	}
 	Promise.SetValue(std::string("done"));
 	for (std::thread& Waiter : Waiters)

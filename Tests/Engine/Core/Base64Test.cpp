@@ -12,7 +12,7 @@ TArray<uint8> BytesOf(const char* Text)
 {
 	return TArray<uint8>(reinterpret_cast<const uint8*>(Text), static_cast<int32>(std::strlen(Text)));
 }
-}
+} // namespace
 
 TEST(Base64Test, Rfc4648VectorsEncodeAndDecode)
 {
@@ -69,19 +69,9 @@ TEST(Base64Test, TextIsEncodedAsUtf8)
 TEST(Base64Test, MalformedInputIsRejectedAndLeavesNoBytes)
 {
 	const TCHAR* Cases[] = {
-		TEXT("Zg"),
-		TEXT("Zg="),
-		TEXT("Zm9vY"),
-		TEXT("Z==="),
-		TEXT("===="),
-		TEXT("Zm=v"),
-		TEXT("Zg==Zg=="),
-		TEXT("Zm9v===="),
-		TEXT(" Zm9"),
-		TEXT("Zm9v\r\n"),
-		TEXT("Zm9-"),
-		TEXT("Zm9_"),
-		TEXT("Zm9\u00E9"),
+		TEXT("Zg"),	  TEXT("Zg="),		TEXT("Zm9vY"),	   TEXT("Z==="), TEXT("===="),
+		TEXT("Zm=v"), TEXT("Zg==Zg=="), TEXT("Zm9v===="),  TEXT(" Zm9"), TEXT("Zm9v\r\n"),
+		TEXT("Zm9-"), TEXT("Zm9_"),		TEXT("Zm9\u00E9"),
 	};
 	for (const TCHAR* Case : Cases)
 	{

@@ -37,35 +37,34 @@ protected:
 	FTemporaryDirectory Project;
 	FString PreviousProjectDir;
 };
-}
+} // namespace
 
 TEST_F(ConfigCacheIniTest, IniLinesFollowTheEngineRules)
 {
-	WriteIni("DefaultEngine.ini",
-		"; a comment\r\n"
-		"Orphan=before any section\r\n"
-		"[HTTP]\r\n"
-		"HttpConnectionTimeout=30\r\n"
-		"  Spaced Key  =  spaced value  \r\n"
-		"Quoted=\"  keep spaces \"\r\n"
-		"Escaped=\"say \\\"hi\\\" \\\\ done\"\r\n"
-		"NoEqualsSign\r\n"
-		"Dup=first\n"
-		"Dup=second\n"
-		"Empty=\n"
-		"   ;Commented=1\n"
-		"+List=a\n"
-		"+List=b\n"
-		"+List=a\n"
-		"+Mixed=a\n"
-		"Mixed=c\n"
-		"Plain=a\n"
-		"+Plain=b\n"
-		"Url=http://host/?a=b\n"
-		"[Other]\r"
-		"HttpConnectionTimeout=99\r"
-		"[http]\n"
-		"Reopened=1\n");
+	WriteIni("DefaultEngine.ini", "; a comment\r\n"
+								  "Orphan=before any section\r\n"
+								  "[HTTP]\r\n"
+								  "HttpConnectionTimeout=30\r\n"
+								  "  Spaced Key  =  spaced value  \r\n"
+								  "Quoted=\"  keep spaces \"\r\n"
+								  "Escaped=\"say \\\"hi\\\" \\\\ done\"\r\n"
+								  "NoEqualsSign\r\n"
+								  "Dup=first\n"
+								  "Dup=second\n"
+								  "Empty=\n"
+								  "   ;Commented=1\n"
+								  "+List=a\n"
+								  "+List=b\n"
+								  "+List=a\n"
+								  "+Mixed=a\n"
+								  "Mixed=c\n"
+								  "Plain=a\n"
+								  "+Plain=b\n"
+								  "Url=http://host/?a=b\n"
+								  "[Other]\r"
+								  "HttpConnectionTimeout=99\r"
+								  "[http]\n"
+								  "Reopened=1\n");
 
 	struct FCase
 	{
@@ -115,11 +114,10 @@ TEST_F(ConfigCacheIniTest, IniLinesFollowTheEngineRules)
 
 TEST_F(ConfigCacheIniTest, TypedGettersReadTheTextAndLeaveMissingValuesAlone)
 {
-	WriteIni("DefaultGame.ini",
-		"[Numbers]\n"
-		"Int=42\nNegative= -7x\nWord=abc\nBig=5000000000\nFloat=2.5\nDouble=0.125\n"
-		"[Bools]\n"
-		"A=True\nB=true\nC=YES\nD=on\nE=False\nF=no\nG=OFF\nH=1\nI=0\nJ=2\nK=abc\n");
+	WriteIni("DefaultGame.ini", "[Numbers]\n"
+								"Int=42\nNegative= -7x\nWord=abc\nBig=5000000000\nFloat=2.5\nDouble=0.125\n"
+								"[Bools]\n"
+								"A=True\nB=true\nC=YES\nD=on\nE=False\nF=no\nG=OFF\nH=1\nI=0\nJ=2\nK=abc\n");
 
 	int32 Int = 0;
 	EXPECT_TRUE(GConfig->GetInt(TEXT("Numbers"), TEXT("Int"), Int, GGameIni));
@@ -143,9 +141,9 @@ TEST_F(ConfigCacheIniTest, TypedGettersReadTheTextAndLeaveMissingValuesAlone)
 		const TCHAR* Key;
 		bool bExpected;
 	};
-	const FBoolCase BoolCases[] = {{TEXT("A"), true}, {TEXT("B"), true}, {TEXT("C"), true}, {TEXT("D"), true},
-		{TEXT("E"), false}, {TEXT("F"), false}, {TEXT("G"), false}, {TEXT("H"), true}, {TEXT("I"), false},
-		{TEXT("J"), true}, {TEXT("K"), false}};
+	const FBoolCase BoolCases[] = {{TEXT("A"), true},  {TEXT("B"), true},  {TEXT("C"), true},  {TEXT("D"), true},
+								   {TEXT("E"), false}, {TEXT("F"), false}, {TEXT("G"), false}, {TEXT("H"), true},
+								   {TEXT("I"), false}, {TEXT("J"), true},  {TEXT("K"), false}};
 	for (const FBoolCase& Case : BoolCases)
 	{
 		bool bValue = !Case.bExpected;
@@ -168,7 +166,8 @@ TEST_F(ConfigCacheIniTest, EachNameReadsItsOwnFileInAnyEncoding)
 {
 	WriteIni("DefaultEngine.ini", "\xEF\xBB\xBF[S]\nFrom=Engine\n");
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[S]\r\nFrom=Game \u00E9\r\n"),
-		*FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini")), FFileHelper::EEncodingOptions::ForceUnicode));
+											  *FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini")),
+											  FFileHelper::EEncodingOptions::ForceUnicode));
 	WriteIni("DefaultInput.ini", "[S]\nFrom=Input\n");
 
 	EXPECT_TRUE(Get(TEXT("S"), TEXT("From"), GEngineIni)->Equals(TEXT("Engine"), ESearchCase::CaseSensitive));

@@ -34,12 +34,7 @@ TEST(ConsoleManagerTest, TextIsReadAsAnIntegerAndEveryGetterAgrees)
 		int32 Expected;
 	};
 	const FCase Cases[] = {
-		{TEXT("1"), 1},
-		{TEXT(" 42abc"), 42},
-		{TEXT("-7"), -7},
-		{TEXT("abc"), 0},
-		{TEXT("2.9"), 2},
-		{TEXT(""), 0},
+		{TEXT("1"), 1}, {TEXT(" 42abc"), 42}, {TEXT("-7"), -7}, {TEXT("abc"), 0}, {TEXT("2.9"), 2}, {TEXT(""), 0},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -85,11 +80,12 @@ TEST(ConsoleManagerTest, SecondRegistrationSharesTheFirstVariable)
 TEST(ConsoleManagerTest, AnyThreadMayReadAndSet)
 {
 	TAutoConsoleVariable<int32> CVar(TEXT("Core.Test.Threads"), 0, TEXT(""));
-	std::thread Worker([&CVar]
-	{
-		CVar->Set(TEXT("11"));
-		EXPECT_EQ(CVar.GetValueOnAnyThread(), 11);
-	});
+	std::thread Worker(
+		[&CVar]
+		{
+			CVar->Set(TEXT("11"));
+			EXPECT_EQ(CVar.GetValueOnAnyThread(), 11);
+		});
 	Worker.join();
 	EXPECT_EQ(CVar.GetValueOnGameThread(), 11);
 }

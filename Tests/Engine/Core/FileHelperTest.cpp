@@ -38,7 +38,7 @@ size_t CountEntries(const fs::path& Directory)
 {
 	return static_cast<size_t>(std::distance(fs::directory_iterator(Directory), fs::directory_iterator()));
 }
-}
+} // namespace
 
 TEST(FileHelperTest, BytesRoundTripAndReplaceTheWholeFile)
 {
@@ -97,17 +97,18 @@ TEST(FileHelperTest, ReadersNeverSeeAHalfWrittenFile)
 
 	std::atomic<bool> bWriting{true};
 	std::atomic<int32> BadReads{0};
-	std::thread Reader([&]
-	{
-		TArray<uint8> Loaded;
-		while (bWriting)
+	std::thread Reader(
+		[&]
 		{
-			if (!FFileHelper::LoadFileToArray(Loaded, *File) || (Loaded != Contents[0] && Loaded != Contents[1]))
+			TArray<uint8> Loaded;
+			while (bWriting)
 			{
-				++BadReads;
+				if (!FFileHelper::LoadFileToArray(Loaded, *File) || (Loaded != Contents[0] && Loaded != Contents[1]))
+				{
+					++BadReads;
+				}
 			}
-		}
-	});
+		});
 	for (int32 Round = 0; Round < 100; ++Round)
 	{
 		EXPECT_TRUE(FFileHelper::SaveArrayToFile(Contents[Round % 2], *File));
@@ -133,7 +134,10 @@ TEST(FileHelperTest, LoadFileToStringFollowsTheByteOrderMark)
 		{"utf16le bom", std::string("\xFF\xFEh\0\xE9\0=\xD8\0\xDE", 10), TEXT("h\u00E9\U0001F600")},
 		{"utf16be bom", std::string("\xFE\xFF\0h\0\xE9\xD8=\xDE\0", 10), TEXT("h\u00E9\U0001F600")},
 		{"utf16le odd byte dropped", std::string("\xFF\xFEh\0i", 5), TEXT("h")},
-		{"invalid utf8", "a\xFF" "b\xC3", TEXT("a\uFFFDb\uFFFD")},
+		{"invalid utf8",
+		 "a\xFF"
+		 "b\xC3",
+		 TEXT("a\uFFFDb\uFFFD")},
 		{"ansi latin1 byte", "caf\xE9", TEXT("caf\uFFFD")},
 		{"bom only", "\xEF\xBB\xBF", TEXT("")},
 		{"empty", "", TEXT("")},
@@ -165,7 +169,11 @@ TEST(FileHelperTest, SaveStringToFileWritesTheChosenEncoding)
 		{"auto non-ascii", TEXT("\u00E9"), EEncodingOptions::AutoDetect, std::string("\xFF\xFE\xE9\0", 4), true},
 		{"auto empty", TEXT(""), EEncodingOptions::AutoDetect, "", true},
 		{"ansi", TEXT("a\u00E9\u20AC"), EEncodingOptions::ForceAnsi, "a??", false},
-		{"unicode", TEXT("a\U0001F600"), EEncodingOptions::ForceUnicode, std::string("\xFF\xFE" "a\0=\xD8\0\xDE", 8), true},
+		{"unicode", TEXT("a\U0001F600"), EEncodingOptions::ForceUnicode,
+		 std::string("\xFF\xFE"
+					 "a\0=\xD8\0\xDE",
+					 8),
+		 true},
 		{"utf8 bom", TEXT("\u00E9"), EEncodingOptions::ForceUTF8, "\xEF\xBB\xBF\xC3\xA9", true},
 		{"utf8", TEXT("\u20AC"), EEncodingOptions::ForceUTF8WithoutBOM, "\xE2\x82\xAC", true},
 	};

@@ -14,10 +14,7 @@ namespace
 class FCoreTestAlphaModule : public FRecordingModule
 {
 public:
-	FCoreTestAlphaModule()
-		: FRecordingModule("alpha")
-	{
-	}
+	FCoreTestAlphaModule() : FRecordingModule("alpha") {}
 	int32 Answer() const { return 42; }
 };
 
@@ -25,10 +22,7 @@ public:
 class FCoreTestBetaModule : public FRecordingModule
 {
 public:
-	FCoreTestBetaModule()
-		: FRecordingModule("beta")
-	{
-	}
+	FCoreTestBetaModule() : FRecordingModule("beta") {}
 	void StartupModule() override
 	{
 		FModuleManager::Get().LoadModuleChecked(TEXT("CoreTestGamma"));
@@ -39,10 +33,7 @@ public:
 class FCoreTestPinnedModule : public FRecordingModule
 {
 public:
-	FCoreTestPinnedModule()
-		: FRecordingModule("pinned")
-	{
-	}
+	FCoreTestPinnedModule() : FRecordingModule("pinned") {}
 	bool SupportsAutomaticShutdown() override { return false; }
 };
 
@@ -50,8 +41,7 @@ class FPlainModule : public IModuleInterface
 {
 };
 
-template <typename ModuleType>
-IModuleInterface* MakeModule()
+template <typename ModuleType> IModuleInterface* MakeModule()
 {
 	return new ModuleType();
 }
@@ -63,8 +53,8 @@ IModuleInterface* MakeScopedModule()
 
 // Registered the way IMPLEMENT_MODULE does it, which a source file may use only once.
 const FModuleInitializerEntry BetaEntry(TEXT("CoreTestBeta"), &MakeModule<FCoreTestBetaModule>, TEXT("CoreTestBeta"));
-const FModuleInitializerEntry PinnedEntry(
-	TEXT("CoreTestPinned"), &MakeModule<FCoreTestPinnedModule>, TEXT("CoreTestPinned"));
+const FModuleInitializerEntry PinnedEntry(TEXT("CoreTestPinned"), &MakeModule<FCoreTestPinnedModule>,
+										  TEXT("CoreTestPinned"));
 
 class ModuleManagerTest : public ::testing::Test
 {
@@ -73,13 +63,13 @@ protected:
 	void TearDown() override
 	{
 		for (const TCHAR* Name : {TEXT("CoreTestAlpha"), TEXT("CoreTestBeta"), TEXT("CoreTestGamma"),
-				 TEXT("CoreTestPinned"), TEXT("CoreTestScoped")})
+								  TEXT("CoreTestPinned"), TEXT("CoreTestScoped")})
 		{
 			FModuleManager::Get().UnloadModule(Name);
 		}
 	}
 };
-}
+} // namespace
 
 IMPLEMENT_MODULE(FCoreTestAlphaModule, CoreTestAlpha);
 
@@ -117,7 +107,7 @@ TEST_F(ModuleManagerTest, LoadStartsOnceAndUnloadShutsDownOnce)
 	EXPECT_FALSE(Manager.IsModuleLoaded(TEXT("CoreTestAlpha")));
 	EXPECT_EQ(Manager.GetModule(TEXT("CoreTestAlpha")), nullptr);
 	EXPECT_EQ(GModuleEvents,
-		(std::vector<std::string>{"alpha created", "alpha startup", "alpha shutdown", "alpha deleted"}));
+			  (std::vector<std::string>{"alpha created", "alpha startup", "alpha shutdown", "alpha deleted"}));
 
 	ASSERT_NE(Manager.LoadModule(TEXT("CoreTestAlpha")), nullptr);
 	EXPECT_EQ(GModuleEvents.size(), 6u);
@@ -150,14 +140,15 @@ TEST_F(ModuleManagerTest, ShutdownRunsInReverseOrderOfFinishedStartup)
 	Manager.LoadModuleChecked(TEXT("CoreTestBeta"));
 	Manager.LoadModuleChecked(TEXT("CoreTestAlpha"));
 	EXPECT_EQ(GModuleEvents,
-		(std::vector<std::string>{"pinned created", "pinned startup", "beta created", "gamma created",
-			"gamma startup", "beta startup", "alpha created", "alpha startup"}));
+			  (std::vector<std::string>{"pinned created", "pinned startup", "beta created", "gamma created",
+										"gamma startup", "beta startup", "alpha created", "alpha startup"}));
 
 	GModuleEvents.clear();
 	Manager.UnloadModulesAtShutdown();
 	EXPECT_EQ(GModuleEvents,
-		(std::vector<std::string>{"alpha pre-unload", "beta pre-unload", "gamma pre-unload", "pinned pre-unload",
-			"alpha shutdown", "alpha deleted", "beta shutdown", "beta deleted", "gamma shutdown", "gamma deleted"}));
+			  (std::vector<std::string>{"alpha pre-unload", "beta pre-unload", "gamma pre-unload", "pinned pre-unload",
+										"alpha shutdown", "alpha deleted", "beta shutdown", "beta deleted",
+										"gamma shutdown", "gamma deleted"}));
 	EXPECT_TRUE(Manager.IsModuleLoaded(TEXT("CoreTestPinned")));
 	EXPECT_FALSE(Manager.IsModuleLoaded(TEXT("CoreTestGamma")));
 }

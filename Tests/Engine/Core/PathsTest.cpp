@@ -31,7 +31,7 @@ void WriteFile(const fs::path& Path, const std::string& Content = "x")
 {
 	std::ofstream(Path, std::ios::binary) << Content;
 }
-}
+} // namespace
 
 TEST(PathsCombineTest, OneSeparatorUnlessASideHasOne)
 {
@@ -67,7 +67,7 @@ TEST(PathsCombineTest, JoinsManyPartsOfEitherStringType)
 {
 	const FString Middle(TEXT("b/"));
 	EXPECT_TRUE(FPaths::Combine(FString(TEXT("a")), Middle, TEXT("c"), TEXT("d.txt"))
-			.Equals(TEXT("a/b/c/d.txt"), ESearchCase::CaseSensitive));
+					.Equals(TEXT("a/b/c/d.txt"), ESearchCase::CaseSensitive));
 	EXPECT_TRUE(FPaths::Combine(TEXT("only")).Equals(TEXT("only"), ESearchCase::CaseSensitive));
 }
 
@@ -107,12 +107,8 @@ TEST_F(PathsTest, FileAndDirectoryExistenceAreDistinct)
 		bool bDirectory;
 	};
 	const FCase Cases[] = {
-		{"Dir", false, true},
-		{"File.bin", true, false},
-		{"LinkToFile", true, false},
-		{"DanglingLink", false, false},
-		{"Missing", false, false},
-		{"File.bin/Below", false, false},
+		{"Dir", false, true},			{"File.bin", true, false}, {"LinkToFile", true, false},
+		{"DanglingLink", false, false}, {"Missing", false, false}, {"File.bin/Below", false, false},
 	};
 	for (const FCase& Case : Cases)
 	{

@@ -9,7 +9,7 @@ class PlatformMiscTest : public ::testing::Test
 protected:
 	void TearDown() override { FPlatformMisc::SetOverrides(FPlatformMiscOverrides()); }
 };
-}
+} // namespace
 
 TEST_F(PlatformMiscTest, ConnectionStatusKeepsTheEngineValues)
 {
@@ -41,7 +41,7 @@ TEST_F(PlatformMiscTest, OverridesReplaceOnlyTheFieldsTheySet)
 	FPlatformMisc::GetOSVersions(MachineLabel, MachineSubLabel);
 
 	for (const ENetworkConnectionStatus Status : {ENetworkConnectionStatus::Unknown, ENetworkConnectionStatus::Disabled,
-			 ENetworkConnectionStatus::Local, ENetworkConnectionStatus::Connected})
+												  ENetworkConnectionStatus::Local, ENetworkConnectionStatus::Connected})
 	{
 		FPlatformMiscOverrides Overrides;
 		Overrides.NetworkConnectionStatus = Status;
@@ -57,7 +57,8 @@ TEST_F(PlatformMiscTest, OverridesReplaceOnlyTheFieldsTheySet)
 	FPlatformMisc::SetOverrides(Overrides);
 
 	EXPECT_TRUE(FGenericPlatformMisc::GetDeviceId().Equals(TEXT("device-42"), ESearchCase::CaseSensitive));
-	EXPECT_TRUE(FGenericPlatformMisc::GetDefaultDeviceProfileName().Equals(TEXT("Windows"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(
+		FGenericPlatformMisc::GetDefaultDeviceProfileName().Equals(TEXT("Windows"), ESearchCase::CaseSensitive));
 	FString Label;
 	FString SubLabel;
 	FGenericPlatformMisc::GetOSVersions(Label, SubLabel);

@@ -13,11 +13,7 @@ inline std::vector<std::string> GModuleEvents;
 class FRecordingModule : public IModuleInterface
 {
 public:
-	explicit FRecordingModule(std::string InTag)
-		: Tag(std::move(InTag))
-	{
-		GModuleEvents.push_back(Tag + " created");
-	}
+	explicit FRecordingModule(std::string InTag) : Tag(std::move(InTag)) { GModuleEvents.push_back(Tag + " created"); }
 	~FRecordingModule() override { GModuleEvents.push_back(Tag + " deleted"); }
 
 	void StartupModule() override { GModuleEvents.push_back(Tag + " startup"); }

@@ -11,7 +11,7 @@ FString HashOfCodeUnits(const FString& Text)
 {
 	return FSHA1::HashBuffer(*Text, static_cast<uint64>(Text.Len()) * sizeof(TCHAR)).ToString();
 }
-}
+} // namespace
 
 TEST(SecureHashTest, TextIsHashedAsLittleEndianUtf16CodeUnits)
 {

@@ -14,7 +14,7 @@ namespace
 	GIsGameThreadIdInitialized = true;
 	return true;
 }();
-}
+} // namespace
 
 bool IsInGameThread()
 {

@@ -16,8 +16,7 @@ namespace
 std::mutex OverridesMutex;
 FPlatformMiscOverrides Overrides;
 
-template <typename T>
-TOptional<T> GetOverride(TOptional<T> FPlatformMiscOverrides::*Field)
+template <typename T> TOptional<T> GetOverride(TOptional<T> FPlatformMiscOverrides::*Field)
 {
 	std::lock_guard Lock(OverridesMutex);
 	return Overrides.*Field;
@@ -34,8 +33,8 @@ ENetworkConnectionStatus QueryNetworkConnectionStatus()
 	for (const ifaddrs* Interface = Interfaces; Interface; Interface = Interface->ifa_next)
 	{
 		const bool bUp = (Interface->ifa_flags & IFF_UP) && (Interface->ifa_flags & IFF_RUNNING);
-		const bool bHasAddress = Interface->ifa_addr &&
-			(Interface->ifa_addr->sa_family == AF_INET || Interface->ifa_addr->sa_family == AF_INET6);
+		const bool bHasAddress = Interface->ifa_addr && (Interface->ifa_addr->sa_family == AF_INET ||
+														 Interface->ifa_addr->sa_family == AF_INET6);
 		if (!bUp || !bHasAddress)
 		{
 			continue;
@@ -109,7 +108,7 @@ FString QueryOSSubVersionLabel()
 	utsname System;
 	return uname(&System) == 0 ? FString(UTF8_TO_TCHAR(System.release)) : FString();
 }
-}
+} // namespace
 
 ENetworkConnectionStatus FGenericPlatformMisc::GetNetworkConnectionStatus()
 {

@@ -15,9 +15,7 @@ class FConsoleVariableInt final : public IConsoleVariable
 {
 public:
 	FConsoleVariableInt(int32 DefaultValue, const TCHAR* InHelp, EConsoleVariableFlags InFlags)
-		: Help(InHelp ? InHelp : TEXT(""))
-		, Flags(static_cast<uint32>(InFlags) & ECVF_FlagMask)
-		, Value(DefaultValue)
+		: Help(InHelp ? InHelp : TEXT("")), Flags(static_cast<uint32>(InFlags) & ECVF_FlagMask), Value(DefaultValue)
 	{
 	}
 
@@ -54,8 +52,8 @@ private:
 class FConsoleManager final : public IConsoleManager
 {
 public:
-	IConsoleVariable* RegisterConsoleVariable(
-		const TCHAR* Name, int32 DefaultValue, const TCHAR* Help, uint32 Flags) override
+	IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help,
+											  uint32 Flags) override
 	{
 		check(Name != nullptr && *Name != TEXT('\0'));
 		std::lock_guard Lock(Mutex);
@@ -65,8 +63,9 @@ public:
 			++(*Existing)->Registrations;
 			return Existing->Get();
 		}
-		TUniquePtr<FConsoleVariableInt>& Added = Variables.Add(FString(Name),
-			MakeUnique<FConsoleVariableInt>(DefaultValue, Help, static_cast<EConsoleVariableFlags>(Flags)));
+		TUniquePtr<FConsoleVariableInt>& Added =
+			Variables.Add(FString(Name), MakeUnique<FConsoleVariableInt>(DefaultValue, Help,
+																		 static_cast<EConsoleVariableFlags>(Flags)));
 		return Added.Get();
 	}
 
@@ -98,7 +97,7 @@ private:
 	mutable std::mutex Mutex;
 	TMap<FString, TUniquePtr<FConsoleVariableInt>> Variables;
 };
-}
+} // namespace
 
 IConsoleManager& IConsoleManager::Get()
 {
@@ -107,8 +106,7 @@ IConsoleManager& IConsoleManager::Get()
 	return *Manager;
 }
 
-FAutoConsoleObject::FAutoConsoleObject(IConsoleObject* InTarget)
-	: Target(InTarget)
+FAutoConsoleObject::FAutoConsoleObject(IConsoleObject* InTarget) : Target(InTarget)
 {
 	check(Target != nullptr);
 }

@@ -16,4 +16,4 @@ FString FromFilesystemPath(const std::filesystem::path& Path)
 	const FUTF8ToTCHAR Converted(Native.data(), static_cast<int32>(Native.size()));
 	return FString(Converted.Length(), Converted.Get());
 }
-}
+} // namespace UE::Core::Private

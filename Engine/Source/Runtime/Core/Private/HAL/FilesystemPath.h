@@ -12,4 +12,4 @@ std::filesystem::path ToFilesystemPath(const TCHAR* Path);
 
 /** The engine's form of a file system path: decoded from UTF-8, '/' as the separator. */
 FString FromFilesystemPath(const std::filesystem::path& Path);
-}
+} // namespace UE::Core::Private

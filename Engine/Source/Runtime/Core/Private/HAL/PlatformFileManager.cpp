@@ -45,7 +45,7 @@ public:
 		return !fs::is_directory(Path, Error);
 	}
 };
-}
+} // namespace
 
 FPlatformFileManager& FPlatformFileManager::Get()
 {

@@ -15,9 +15,9 @@ constexpr uint32 MaxEncodeChunk = 3u << 24;
 bool IsAlphabetChar(TCHAR Char)
 {
 	return (Char >= 'A' && Char <= 'Z') || (Char >= 'a' && Char <= 'z') || (Char >= '0' && Char <= '9') ||
-		Char == '+' || Char == '/';
+		   Char == '+' || Char == '/';
 }
-}
+} // namespace
 
 FString FBase64::Encode(const uint8* Source, uint32 Length, EBase64Mode Mode)
 {
@@ -33,8 +33,8 @@ FString FBase64::Encode(const uint8* Source, uint32 Length, EBase64Mode Mode)
 	for (uint32 Offset = 0; Offset < Length; Offset += MaxEncodeChunk)
 	{
 		const uint32 ChunkLength = std::min(Length - Offset, MaxEncodeChunk);
-		const int32 Written = EVP_EncodeBlock(
-			reinterpret_cast<unsigned char*>(Chunk.GetData()), Source + Offset, static_cast<int>(ChunkLength));
+		const int32 Written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(Chunk.GetData()), Source + Offset,
+											  static_cast<int>(ChunkLength));
 		for (int32 Index = 0; Index < Written; ++Index)
 		{
 			Result.AppendChar(static_cast<TCHAR>(Chunk[Index]));
@@ -89,8 +89,8 @@ bool FBase64::Decode(const FString& Source, TArray<uint8>& OutDest, EBase64Mode 
 
 	// EVP_DecodeBlock counts the padding as zero bytes; the real length drops one byte per '='.
 	OutDest.SetNumUninitialized(Length / 4 * 3);
-	const int32 Decoded = EVP_DecodeBlock(
-		OutDest.GetData(), reinterpret_cast<const unsigned char*>(Encoded.GetData()), Length);
+	const int32 Decoded =
+		EVP_DecodeBlock(OutDest.GetData(), reinterpret_cast<const unsigned char*>(Encoded.GetData()), Length);
 	if (Decoded != Length / 4 * 3)
 	{
 		OutDest.Reset();

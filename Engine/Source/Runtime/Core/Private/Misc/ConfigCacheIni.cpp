@@ -26,7 +26,7 @@ FString Unquote(const FString& Value)
 	for (int32 Index = 1; Index < Value.Len() - 1; ++Index)
 	{
 		const bool bEscape = Value[Index] == TEXT('\\') && Index + 1 < Value.Len() - 1 &&
-			(Value[Index + 1] == TEXT('"') || Value[Index + 1] == TEXT('\\'));
+							 (Value[Index + 1] == TEXT('"') || Value[Index + 1] == TEXT('\\'));
 		Result.AppendChar(Value[bEscape ? ++Index : Index]);
 	}
 	return Result;
@@ -68,8 +68,8 @@ FConfigFile Parse(const FString& Text)
 			Values.Reset();
 			Values.Add(Value);
 		}
-		else if (!Values.ContainsByPredicate(
-					 [&Value](const FString& Existing) { return Existing.Equals(Value, ESearchCase::CaseSensitive); }))
+		else if (!Values.ContainsByPredicate([&Value](const FString& Existing)
+											 { return Existing.Equals(Value, ESearchCase::CaseSensitive); }))
 		{
 			Values.Add(Value);
 		}
@@ -95,7 +95,7 @@ bool ToBool(const FString& Text)
 	}
 	return FCString::Atoi(*Text) != 0;
 }
-}
+} // namespace
 
 class FConfigCacheIni::FImpl
 {
@@ -149,14 +149,11 @@ namespace
 {
 /** Never deleted, so that code running during the process's exit can still read the configuration. */
 FConfigCacheIni* const ConfigCache = new FConfigCacheIni;
-}
+} // namespace
 
 FConfigCacheIni* GConfig = ConfigCache;
 
-FConfigCacheIni::FConfigCacheIni()
-	: Impl(new FImpl)
-{
-}
+FConfigCacheIni::FConfigCacheIni() : Impl(new FImpl) {}
 
 FConfigCacheIni::~FConfigCacheIni()
 {
@@ -229,8 +226,8 @@ bool FConfigCacheIni::GetBool(const TCHAR* Section, const TCHAR* Key, bool& Valu
 	return true;
 }
 
-int32 FConfigCacheIni::GetArray(
-	const TCHAR* Section, const TCHAR* Key, TArray<FString>& Out, const FString& Filename) const
+int32 FConfigCacheIni::GetArray(const TCHAR* Section, const TCHAR* Key, TArray<FString>& Out,
+								const FString& Filename) const
 {
 	Out.Reset();
 	Impl->Find(Section, Key, Filename, Out);

@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 class FScopedDescriptor
 {
 public:
-	explicit FScopedDescriptor(int InDescriptor)
-		: Descriptor(InDescriptor)
-	{
-	}
+	explicit FScopedDescriptor(int InDescriptor) : Descriptor(InDescriptor) {}
 	~FScopedDescriptor() { Close(); }
 	FScopedDescriptor(const FScopedDescriptor&) = delete;
 	FScopedDescriptor& operator=(const FScopedDescriptor&) = delete;
@@ -130,7 +127,7 @@ void AppendUtf16(FString& Result, const uint8* Bytes, size_t Size, bool bBigEndi
 	}
 	Chars.Add(TEXT('\0'));
 }
-}
+} // namespace
 
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 {

@@ -25,7 +25,7 @@ FString AsDirectory(const std::filesystem::path& Path)
 	}
 	return Result;
 }
-}
+} // namespace
 
 FString FPaths::ProjectDir()
 {

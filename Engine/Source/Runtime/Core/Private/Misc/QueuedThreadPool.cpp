@@ -14,10 +14,7 @@ namespace
 class FQueuedThreadPoolBase final : public FQueuedThreadPool
 {
 public:
-	explicit FQueuedThreadPoolBase(bool bInCreateOnFirstUse)
-		: bCreateOnFirstUse(bInCreateOnFirstUse)
-	{
-	}
+	explicit FQueuedThreadPoolBase(bool bInCreateOnFirstUse) : bCreateOnFirstUse(bInCreateOnFirstUse) {}
 
 	~FQueuedThreadPoolBase() override { Destroy(); }
 
@@ -134,7 +131,7 @@ struct FGlobalPoolShutdown
 	~FGlobalPoolShutdown() { GlobalPool->Destroy(); }
 };
 FGlobalPoolShutdown GlobalPoolShutdown;
-}
+} // namespace
 
 FQueuedThreadPool* GThreadPool = GlobalPool;
 

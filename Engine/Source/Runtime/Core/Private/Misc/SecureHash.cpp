@@ -39,8 +39,8 @@ void FSHA1::HashBuffer(const void* Data, uint64 DataSize, uint8* OutHash)
 	const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
 	unsigned int Length = 0;
 	const bool bHashed = Context && EVP_DigestInit_ex(Context.get(), EVP_sha1(), nullptr) == 1 &&
-		EVP_DigestUpdate(Context.get(), Data, static_cast<size_t>(DataSize)) == 1 &&
-		EVP_DigestFinal_ex(Context.get(), OutHash, &Length) == 1;
+						 EVP_DigestUpdate(Context.get(), Data, static_cast<size_t>(DataSize)) == 1 &&
+						 EVP_DigestFinal_ex(Context.get(), OutHash, &Length) == 1;
 	checkf(bHashed && Length == sizeof(FSHAHash::Hash), TEXT("OpenSSL failed to compute SHA-1"));
 }
 

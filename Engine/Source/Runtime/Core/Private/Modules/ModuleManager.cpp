@@ -49,13 +49,11 @@ FModuleManagerState& GetState()
 	static FModuleManagerState* const State = new FModuleManagerState;
 	return *State;
 }
-}
+} // namespace
 
-FModuleInitializerEntry::FModuleInitializerEntry(
-	const TCHAR* InName, FInitializeModuleFunctionPtr InFunction, const TCHAR* InModuleName)
-	: Name(InName)
-	, Function(InFunction)
-	, ModuleName(InModuleName)
+FModuleInitializerEntry::FModuleInitializerEntry(const TCHAR* InName, FInitializeModuleFunctionPtr InFunction,
+												 const TCHAR* InModuleName)
+	: Name(InName), Function(InFunction), ModuleName(InModuleName)
 {
 	FInitializerRegistry& Registry = GetInitializerRegistry();
 	std::lock_guard Lock(Registry.Mutex);

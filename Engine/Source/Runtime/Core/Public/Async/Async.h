@@ -31,18 +31,16 @@ void SetPromise(TPromise<ResultType>& Promise, FunctionType& Function)
 		Promise.SetValue(Function());
 	}
 }
-}
+} // namespace UE::Core::Private
 
 /** The pool work behind Async: runs the function, fulfils the promise, then the completion callback. */
-template <typename ResultType>
-class TAsyncQueuedWork final : public IQueuedWork
+template <typename ResultType> class TAsyncQueuedWork final : public IQueuedWork
 {
 public:
 	TAsyncQueuedWork(TUniqueFunction<ResultType()>&& InFunction, TPromise<ResultType>&& InPromise,
-		TUniqueFunction<void()>&& InCompletionCallback)
-		: Function(MoveTemp(InFunction))
-		, Promise(MoveTemp(InPromise))
-		, CompletionCallback(MoveTemp(InCompletionCallback))
+					 TUniqueFunction<void()>&& InCompletionCallback)
+		: Function(MoveTemp(InFunction)), Promise(MoveTemp(InPromise)),
+		  CompletionCallback(MoveTemp(InCompletionCallback))
 	{
 	}
 
@@ -84,8 +82,8 @@ auto Async(EAsyncExecution Execution, CallableType&& Callable, TUniqueFunction<v
 	switch (Execution)
 	{
 		case EAsyncExecution::ThreadPool:
-			GThreadPool->AddQueuedWork(new TAsyncQueuedWork<ResultType>(
-				MoveTemp(Function), MoveTemp(Promise), MoveTemp(CompletionCallback)));
+			GThreadPool->AddQueuedWork(
+				new TAsyncQueuedWork<ResultType>(MoveTemp(Function), MoveTemp(Promise), MoveTemp(CompletionCallback)));
 			break;
 	}
 	return Future;

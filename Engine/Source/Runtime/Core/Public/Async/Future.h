@@ -14,8 +14,7 @@
 namespace UE::Core::Private
 {
 /** What a promise and its future share: completion, the waiters' signal and the result. */
-template <typename ResultType>
-class TFutureState
+template <typename ResultType> class TFutureState
 {
 public:
 	bool IsComplete() const { return bComplete.load(std::memory_order_acquire); }
@@ -29,8 +28,7 @@ public:
 		}
 	}
 
-	template <typename... ArgTypes>
-	void EmplaceResult(ArgTypes&&... Args)
+	template <typename... ArgTypes> void EmplaceResult(ArgTypes&&... Args)
 	{
 		{
 			std::lock_guard Lock(Mutex);
@@ -45,8 +43,7 @@ public:
 	}
 
 	template <typename T = ResultType>
-		requires(!std::is_void_v<T>)
-	const T& GetResult() const
+	requires(!std::is_void_v<T>) const T& GetResult() const
 	{
 		Wait();
 		return *Result;
@@ -63,11 +60,10 @@ private:
 	std::atomic<bool> bComplete{false};
 	StorageType Result;
 };
-}
+} // namespace UE::Core::Private
 
 /** Common operations of futures: validity, readiness and waiting. */
-template <typename ResultType>
-class TFutureBase
+template <typename ResultType> class TFutureBase
 {
 public:
 	/** True when the result has been set. */
@@ -89,10 +85,7 @@ protected:
 	using FStateType = UE::Core::Private::TFutureState<ResultType>;
 
 	TFutureBase() = default;
-	explicit TFutureBase(std::shared_ptr<FStateType> InState)
-		: State(MoveTemp(InState))
-	{
-	}
+	explicit TFutureBase(std::shared_ptr<FStateType> InState) : State(MoveTemp(InState)) {}
 
 	const FStateType& GetState() const
 	{
@@ -104,8 +97,7 @@ protected:
 };
 
 /** The receiving end of a TPromise. Move-only. */
-template <typename ResultType>
-class TFuture : public TFutureBase<ResultType>
+template <typename ResultType> class TFuture : public TFutureBase<ResultType>
 {
 public:
 	TFuture() = default;
@@ -123,15 +115,11 @@ public:
 	const ResultType& Get() const { return this->GetState().GetResult(); }
 };
 
-template <>
-class TFuture<void> : public TFutureBase<void>
+template <> class TFuture<void> : public TFutureBase<void>
 {
 public:
 	TFuture() = default;
-	explicit TFuture(std::shared_ptr<FStateType> InState)
-		: TFutureBase<void>(MoveTemp(InState))
-	{
-	}
+	explicit TFuture(std::shared_ptr<FStateType> InState) : TFutureBase<void>(MoveTemp(InState)) {}
 
 	TFuture(TFuture&&) = default;
 	TFuture& operator=(TFuture&&) = default;
@@ -146,8 +134,7 @@ public:
  * The sending end: sets the result once, from any thread, and wakes the waiting future. A promise destroyed
  * without a value leaves its future waiting for ever, as in the engine.
  */
-template <typename ResultType>
-class TPromiseBase
+template <typename ResultType> class TPromiseBase
 {
 public:
 	TPromiseBase(TPromiseBase&&) = default;
@@ -166,10 +153,7 @@ public:
 protected:
 	using FStateType = UE::Core::Private::TFutureState<ResultType>;
 
-	TPromiseBase()
-		: State(std::make_shared<FStateType>())
-	{
-	}
+	TPromiseBase() : State(std::make_shared<FStateType>()) {}
 
 	FStateType& GetState()
 	{
@@ -182,8 +166,7 @@ private:
 	bool bFutureRetrieved = false;
 };
 
-template <typename ResultType>
-class TPromise : public TPromiseBase<ResultType>
+template <typename ResultType> class TPromise : public TPromiseBase<ResultType>
 {
 public:
 	TPromise() = default;
@@ -193,15 +176,13 @@ public:
 	void SetValue(const ResultType& Result) { this->GetState().EmplaceResult(Result); }
 	void SetValue(ResultType&& Result) { this->GetState().EmplaceResult(MoveTemp(Result)); }
 
-	template <typename... ArgTypes>
-	void EmplaceValue(ArgTypes&&... Args)
+	template <typename... ArgTypes> void EmplaceValue(ArgTypes&&... Args)
 	{
 		this->GetState().EmplaceResult(Forward<ArgTypes>(Args)...);
 	}
 };
 
-template <>
-class TPromise<void> : public TPromiseBase<void>
+template <> class TPromise<void> : public TPromiseBase<void>
 {
 public:
 	TPromise() = default;

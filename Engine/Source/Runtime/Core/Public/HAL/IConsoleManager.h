@@ -60,8 +60,8 @@ public:
 	 * Registers an integer variable. Registering a name that is already taken is a failed ensure and returns
 	 * the variable registered first, unchanged; it then stays until every registration of it is undone.
 	 */
-	virtual IConsoleVariable* RegisterConsoleVariable(
-		const TCHAR* Name, int32 DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default) = 0;
+	virtual IConsoleVariable* RegisterConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help,
+													  uint32 Flags = ECVF_Default) = 0;
 
 	/** Undoes one registration; the last one removes and deletes the object, and pointers to it go stale. */
 	virtual void UnregisterConsoleObject(IConsoleObject* ConsoleObject) = 0;
@@ -88,12 +88,10 @@ private:
 	IConsoleObject* Target;
 };
 
-template <typename T>
-class TAutoConsoleVariable;
+template <typename T> class TAutoConsoleVariable;
 
 /** An integer console variable registered by its constructor and unregistered by its destructor. */
-template <>
-class TAutoConsoleVariable<int32> : private FAutoConsoleObject
+template <> class TAutoConsoleVariable<int32> : private FAutoConsoleObject
 {
 public:
 	TAutoConsoleVariable(const TCHAR* Name, int32 DefaultValue, const TCHAR* Help, uint32 Flags = ECVF_Default)

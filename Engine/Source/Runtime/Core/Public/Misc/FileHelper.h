@@ -38,6 +38,6 @@ struct CORE_API FFileHelper
 	static bool SaveArrayToFile(const TArray<uint8>& Array, const TCHAR* Filename);
 
 	/** Encodes the text as told and saves it like SaveArrayToFile. */
-	static bool SaveStringToFile(
-		const FString& String, const TCHAR* Filename, EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect);
+	static bool SaveStringToFile(const FString& String, const TCHAR* Filename,
+								 EEncodingOptions EncodingOptions = EEncodingOptions::AutoDetect);
 };

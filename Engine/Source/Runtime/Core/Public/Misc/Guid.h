@@ -19,13 +19,7 @@ struct CORE_API FGuid
 	uint32 D = 0;
 
 	FGuid() = default;
-	constexpr FGuid(uint32 InA, uint32 InB, uint32 InC, uint32 InD)
-		: A(InA)
-		, B(InB)
-		, C(InC)
-		, D(InD)
-	{
-	}
+	constexpr FGuid(uint32 InA, uint32 InB, uint32 InC, uint32 InD) : A(InA), B(InB), C(InC), D(InD) {}
 
 	/** A new valid GUID of 128 bits from the cryptographic random source. */
 	static FGuid NewGuid();

@@ -40,8 +40,7 @@ public:
 	 * one ends with '/' or '\' or the right one starts with '/'; an empty part after a non-empty one adds a
 	 * trailing '/'. Separators are never removed, so "a/" and "/b" give "a//b".
 	 */
-	template <typename... PathTypes>
-	static FString Combine(PathTypes&&... InPaths)
+	template <typename... PathTypes> static FString Combine(PathTypes&&... InPaths)
 	{
 		const TCHAR* Paths[] = {GetTCharPtr(InPaths)...};
 		return CombineInternal(Paths, static_cast<int32>(sizeof...(PathTypes)));

@@ -2,7 +2,8 @@
 
 #include "CoreTypes.h"
 
-/** The object a module registers with IMPLEMENT_MODULE; the module manager creates, starts, shuts down and deletes it. */
+/** The object a module registers with IMPLEMENT_MODULE; the module manager creates, starts, shuts down and deletes it.
+ */
 class IModuleInterface
 {
 public:

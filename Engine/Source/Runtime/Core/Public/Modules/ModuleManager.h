@@ -47,8 +47,7 @@ public:
 	/** Like LoadModule; a module that cannot be loaded is a checked failure. */
 	IModuleInterface& LoadModuleChecked(const FName InModuleName);
 
-	template <typename TModuleInterface>
-	static TModuleInterface& LoadModuleChecked(const FName InModuleName)
+	template <typename TModuleInterface> static TModuleInterface& LoadModuleChecked(const FName InModuleName)
 	{
 		return static_cast<TModuleInterface&>(Get().LoadModuleChecked(InModuleName));
 	}
@@ -56,15 +55,13 @@ public:
 	/** The module when it is loaded, otherwise null; never loads. */
 	IModuleInterface* GetModule(const FName InModuleName);
 
-	template <typename TModuleInterface>
-	static TModuleInterface* GetModulePtr(const FName InModuleName)
+	template <typename TModuleInterface> static TModuleInterface* GetModulePtr(const FName InModuleName)
 	{
 		return static_cast<TModuleInterface*>(Get().GetModule(InModuleName));
 	}
 
 	/** The loaded module; a module that is not loaded is a checked failure. */
-	template <typename TModuleInterface>
-	static TModuleInterface& GetModuleChecked(const FName InModuleName)
+	template <typename TModuleInterface> static TModuleInterface& GetModuleChecked(const FName InModuleName)
 	{
 		IModuleInterface* Module = Get().GetModule(InModuleName);
 		checkf(Module != nullptr, TEXT("Module is not loaded"));
@@ -93,16 +90,12 @@ private:
  * is weak, so that several modules linked into one binary share one definition; IMPLEMENT_MODULE_<ModuleName>
  * is each module's own.
  */
-#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName) \
-	static IModuleInterface* Initialize##ModuleName##Module() \
-	{ \
-		return new ModuleImplClass(); \
-	} \
-	static FModuleInitializerEntry ModuleName##InitializerEntry( \
-		TEXT(#ModuleName), Initialize##ModuleName##Module, TEXT(#ModuleName)); \
-	extern "C" DLLEXPORT void IMPLEMENT_MODULE_##ModuleName() \
-	{ \
-	} \
-	extern "C" DLLEXPORT __attribute__((weak)) void ThisIsAnUnrealEngineModule() \
-	{ \
-	}
+#define IMPLEMENT_MODULE(ModuleImplClass, ModuleName)                                                                  \
+	static IModuleInterface* Initialize##ModuleName##Module()                                                          \
+	{                                                                                                                  \
+		return new ModuleImplClass();                                                                                  \
+	}                                                                                                                  \
+	static FModuleInitializerEntry ModuleName##InitializerEntry(TEXT(#ModuleName), Initialize##ModuleName##Module,     \
+																TEXT(#ModuleName));                                    \
+	extern "C" DLLEXPORT void IMPLEMENT_MODULE_##ModuleName() {}                                                       \
+	extern "C" DLLEXPORT __attribute__((weak)) void ThisIsAnUnrealEngineModule() {}
