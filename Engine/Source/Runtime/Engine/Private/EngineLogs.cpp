@@ -1,0 +1,6 @@
+#include "EngineLogs.h"
+
+DEFINE_LOG_CATEGORY(LogEngine);
+DEFINE_LOG_CATEGORY(LogSpawn);
+DEFINE_LOG_CATEGORY(LogActor);
+DEFINE_LOG_CATEGORY(LogSaveGame);

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+ENGINE_API DECLARE_LOG_CATEGORY_EXTERN(LogEngine, Log, All);
+ENGINE_API DECLARE_LOG_CATEGORY_EXTERN(LogSpawn, Warning, All);
+ENGINE_API DECLARE_LOG_CATEGORY_EXTERN(LogActor, Log, Warning);
+ENGINE_API DECLARE_LOG_CATEGORY_EXTERN(LogSaveGame, Log, All);
