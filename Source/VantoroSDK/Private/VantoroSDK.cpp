@@ -1,11 +1,7 @@
 #include "VantoroSDK.h"
 
-void FVantoroSDKModule::StartupModule()
-{
-}
+void FVantoroSDKModule::StartupModule() {}
 
-void FVantoroSDKModule::ShutdownModule()
-{
-}
+void FVantoroSDKModule::ShutdownModule() {}
 
 IMPLEMENT_MODULE(FVantoroSDKModule, VantoroSDK)

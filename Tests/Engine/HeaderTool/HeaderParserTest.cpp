@@ -15,17 +15,16 @@ FParsedHeader ParseOne(const std::string& Body)
 // Wraps member declarations into a class so that each table row stays one line.
 FClassDecl ParseMembers(const std::string& Members)
 {
-	FParsedHeader Header = ParseOne(
-		"DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnThing);\n"
-		"DECLARE_DYNAMIC_DELEGATE_OneParam(FOnSingle, int32, Value);\n"
-		"UCLASS()\nclass UTest : public UObject\n{\n\tGENERATED_BODY()\npublic:\n" +
-		Members + "\n};\n");
+	FParsedHeader Header = ParseOne("DECLARE_DYNAMIC_MULTICAST_DELEGATE(FOnThing);\n"
+									"DECLARE_DYNAMIC_DELEGATE_OneParam(FOnSingle, int32, Value);\n"
+									"UCLASS()\nclass UTest : public UObject\n{\n\tGENERATED_BODY()\npublic:\n" +
+									Members + "\n};\n");
 	return Header.Classes.at(0);
 }
 
 using namespace PropertyFlags;
 constexpr uint64_t Public = NativeAccessSpecifierPublic;
-}
+} // namespace
 
 TEST(HeaderParserTest, ClassesStructsAndInterfacesKeepTheirShape)
 {
@@ -124,40 +123,92 @@ TEST(HeaderParserTest, PropertySpecifiersBecomeFlagsAndMetadata)
 	};
 	const std::vector<FCase> Cases = {
 		{"UPROPERTY() FString A;", EPropertyKind::Str, "FString", Public, {}},
-		{"UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = \"Ad Data\") FText A;", EPropertyKind::Text, "FText",
-			Public | Edit | BlueprintVisible, {{"Category", "Ad Data"}}},
-		{"UPROPERTY(VisibleAnywhere, BlueprintReadOnly) FName A;", EPropertyKind::Name, "FName",
-			Public | Edit | EditConst | BlueprintVisible | BlueprintReadOnly, {}},
-		{"UPROPERTY(EditDefaultsOnly) int32 A = 5;", EPropertyKind::Int, "int32", Public | Edit | DisableEditOnInstance, {}},
-		{"UPROPERTY(EditInstanceOnly) float A{0.2f};", EPropertyKind::Float, "float", Public | Edit | DisableEditOnTemplate, {}},
-		{"UPROPERTY(VisibleDefaultsOnly) double A;", EPropertyKind::Double, "double",
-			Public | Edit | EditConst | DisableEditOnInstance, {}},
+		{"UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = \"Ad Data\") FText A;",
+		 EPropertyKind::Text,
+		 "FText",
+		 Public | Edit | BlueprintVisible,
+		 {{"Category", "Ad Data"}}},
+		{"UPROPERTY(VisibleAnywhere, BlueprintReadOnly) FName A;",
+		 EPropertyKind::Name,
+		 "FName",
+		 Public | Edit | EditConst | BlueprintVisible | BlueprintReadOnly,
+		 {}},
+		{"UPROPERTY(EditDefaultsOnly) int32 A = 5;",
+		 EPropertyKind::Int,
+		 "int32",
+		 Public | Edit | DisableEditOnInstance,
+		 {}},
+		{"UPROPERTY(EditInstanceOnly) float A{0.2f};",
+		 EPropertyKind::Float,
+		 "float",
+		 Public | Edit | DisableEditOnTemplate,
+		 {}},
+		{"UPROPERTY(VisibleDefaultsOnly) double A;",
+		 EPropertyKind::Double,
+		 "double",
+		 Public | Edit | EditConst | DisableEditOnInstance,
+		 {}},
 		{"UPROPERTY(Transient) bool bA;", EPropertyKind::Bool, "bool", Public | Transient, {}},
 		{"UPROPERTY(SaveGame) uint8 A;", EPropertyKind::Byte, "uint8", Public | SaveGame, {}},
-		{"UPROPERTY() TEnumAsByte<ECollisionChannel> A;", EPropertyKind::Byte, "TEnumAsByte<ECollisionChannel>", Public, {}},
+		{"UPROPERTY() TEnumAsByte<ECollisionChannel> A;",
+		 EPropertyKind::Byte,
+		 "TEnumAsByte<ECollisionChannel>",
+		 Public,
+		 {}},
 		{"UPROPERTY() EAPIEnv Env = EAPIEnv::PROD;", EPropertyKind::Enum, "EAPIEnv", Public, {}},
 		{"UPROPERTY() FAdSurface A;", EPropertyKind::Struct, "FAdSurface", Public, {}},
 		{"UPROPERTY() TArray<FBrand> A;", EPropertyKind::Array, "TArray<FBrand>", Public, {}},
-		{"UPROPERTY(Instanced) class UBoxComponent* A;", EPropertyKind::Object, "UBoxComponent*",
-			Public | PersistentInstance | ExportObject | InstancedReference, {{"EditInline", "true"}}},
-		{"UPROPERTY() TObjectPtr<UTexture2D> A;", EPropertyKind::Object, "TObjectPtr<UTexture2D>", Public | UObjectWrapper, {}},
-		{"UPROPERTY() TSubclassOf<AActor> A;", EPropertyKind::Class, "TSubclassOf<AActor>", Public | UObjectWrapper, {}},
-		{"UPROPERTY() TSoftObjectPtr<UTexture2D> A;", EPropertyKind::SoftObject, "TSoftObjectPtr<UTexture2D>", Public, {}},
-		{"UPROPERTY(BlueprintAssignable, BlueprintCallable) FOnThing A;", EPropertyKind::MulticastInlineDelegate, "FOnThing",
-			Public | BlueprintAssignable | BlueprintCallable, {}},
+		{"UPROPERTY(Instanced) class UBoxComponent* A;",
+		 EPropertyKind::Object,
+		 "UBoxComponent*",
+		 Public | PersistentInstance | ExportObject | InstancedReference,
+		 {{"EditInline", "true"}}},
+		{"UPROPERTY() TObjectPtr<UTexture2D> A;",
+		 EPropertyKind::Object,
+		 "TObjectPtr<UTexture2D>",
+		 Public | UObjectWrapper,
+		 {}},
+		{"UPROPERTY() TSubclassOf<AActor> A;",
+		 EPropertyKind::Class,
+		 "TSubclassOf<AActor>",
+		 Public | UObjectWrapper,
+		 {}},
+		{"UPROPERTY() TSoftObjectPtr<UTexture2D> A;",
+		 EPropertyKind::SoftObject,
+		 "TSoftObjectPtr<UTexture2D>",
+		 Public,
+		 {}},
+		{"UPROPERTY(BlueprintAssignable, BlueprintCallable) FOnThing A;",
+		 EPropertyKind::MulticastInlineDelegate,
+		 "FOnThing",
+		 Public | BlueprintAssignable | BlueprintCallable,
+		 {}},
 		{"UPROPERTY() FOnSingle A;", EPropertyKind::Delegate, "FOnSingle", Public, {}},
-		{"UPROPERTY(EditAnywhere, meta = (ClampMin = \"0.0\", ClampMax = 90, BindWidget)) float A;", EPropertyKind::Float,
-			"float", Public | Edit, {{"ClampMin", "0.0"}, {"ClampMax", "90"}, {"BindWidget", ""}}},
-		{"protected: UPROPERTY() AActor* A;", EPropertyKind::Object, "AActor*",
-			NativeAccessSpecifierProtected | PropertyFlags::Protected, {}},
+		{"UPROPERTY(EditAnywhere, meta = (ClampMin = \"0.0\", ClampMax = 90, BindWidget)) float A;",
+		 EPropertyKind::Float,
+		 "float",
+		 Public | Edit,
+		 {{"ClampMin", "0.0"}, {"ClampMax", "90"}, {"BindWidget", ""}}},
+		{"protected: UPROPERTY() AActor* A;",
+		 EPropertyKind::Object,
+		 "AActor*",
+		 NativeAccessSpecifierProtected | PropertyFlags::Protected,
+		 {}},
 		{"private: UPROPERTY(VisibleAnywhere, BlueprintReadOnly, meta = (AllowPrivateAccess = \"true\")) AActor* A;",
-			EPropertyKind::Object, "AActor*",
-			NativeAccessSpecifierPrivate | Edit | EditConst | BlueprintVisible | BlueprintReadOnly,
-			{{"AllowPrivateAccess", "true"}}},
-		{"/** Shown as tooltip */\nUPROPERTY(editanywhere, category = Ads) FString A;", EPropertyKind::Str, "FString",
-			Public | Edit, {{"Category", "Ads"}, {"ToolTip", "Shown as tooltip"}}},
-		{"UPROPERTY(meta = (ToolTip = \"explicit\")) // ignored\nFString A;", EPropertyKind::Str, "FString", Public,
-			{{"ToolTip", "explicit"}}},
+		 EPropertyKind::Object,
+		 "AActor*",
+		 NativeAccessSpecifierPrivate | Edit | EditConst | BlueprintVisible | BlueprintReadOnly,
+		 {{"AllowPrivateAccess", "true"}}},
+		{"/** Shown as tooltip */\nUPROPERTY(editanywhere, category = Ads) FString A;",
+		 EPropertyKind::Str,
+		 "FString",
+		 Public | Edit,
+		 {{"Category", "Ads"}, {"ToolTip", "Shown as tooltip"}}},
+		{"UPROPERTY(meta = (ToolTip = \"explicit\")) // ignored\nFString A;",
+		 EPropertyKind::Str,
+		 "FString",
+		 Public,
+		 {{"ToolTip", "explicit"}}},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -185,12 +236,12 @@ TEST(HeaderParserTest, FunctionSpecifiersAndSignaturesBecomeFlags)
 		{"UFUNCTION(BlueprintCallable) virtual void F();", F::Native | F::Public | F::BlueprintCallable},
 		{"UFUNCTION() void F() override;", F::Native | F::Public},
 		{"UFUNCTION(BlueprintCallable) int32 F() const;",
-			F::Native | F::Final | F::Public | F::BlueprintCallable | F::BlueprintPure | F::Const},
+		 F::Native | F::Final | F::Public | F::BlueprintCallable | F::BlueprintPure | F::Const},
 		{"UFUNCTION(BlueprintPure) static float F(float X = 1.f);",
-			F::Native | F::Final | F::Static | F::Public | F::BlueprintCallable | F::BlueprintPure | F::HasDefaults},
+		 F::Native | F::Final | F::Static | F::Public | F::BlueprintCallable | F::BlueprintPure | F::HasDefaults},
 		{"UFUNCTION(BlueprintImplementableEvent) void F();", F::Event | F::BlueprintEvent | F::Public},
 		{"UFUNCTION(BlueprintNativeEvent, BlueprintCallable) void F();",
-			F::Native | F::Event | F::BlueprintEvent | F::BlueprintCallable | F::Public},
+		 F::Native | F::Event | F::BlueprintEvent | F::BlueprintCallable | F::Public},
 		{"private: UFUNCTION() void F(FString& Out);", F::Native | F::Final | F::Private | F::HasOutParms},
 		{"protected: UFUNCTION() void F(const FAdSurface& In) { }", F::Native | F::Final | F::Protected},
 	};
@@ -287,8 +338,8 @@ enum ECollisionChannel : int
 	EXPECT_EQ(Quality.Enumerators[1].Name, "LOW");
 	EXPECT_EQ(Quality.Enumerators[1].Value, 1);
 	EXPECT_EQ(Quality.Enumerators[1].Meta.GetPairs(),
-		(std::vector<std::pair<std::string, std::string>>{
-			{"DisplayName", "LOW"}, {"Hidden", ""}, {"ToolTip", "Lower than MEDIUM, declared first."}}));
+			  (std::vector<std::pair<std::string, std::string>>{
+				  {"DisplayName", "LOW"}, {"Hidden", ""}, {"ToolTip", "Lower than MEDIUM, declared first."}}));
 	EXPECT_EQ(Quality.Enumerators[2].Value, 2);
 	EXPECT_TRUE(Quality.Enumerators[2].Meta.IsEmpty());
 

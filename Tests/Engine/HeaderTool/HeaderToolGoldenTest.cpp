@@ -35,7 +35,7 @@ public:
 	FScratchDir()
 		: Path(fs::temp_directory_path() /
 			   ("HeaderToolTest_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-				   std::to_string(std::rand())))
+				std::to_string(std::rand())))
 	{
 		fs::remove_all(Path);
 		fs::create_directories(Path);
@@ -44,7 +44,7 @@ public:
 
 	fs::path Path;
 };
-}
+} // namespace
 
 // The generated code of a small module, compared with the reviewed files in Fixtures/Expected. Set
 // HEADERTOOL_UPDATE_GOLDEN=1 to rewrite them after an intended change, then review the difference.
@@ -54,7 +54,8 @@ TEST(HeaderToolGoldenTest, GeneratedCodeMatchesTheExpectedFiles)
 	Options.ModuleName = "Golden";
 	Options.PackageName = "/Script/Golden";
 	Options.IncludeRoots = {(FixtureDir / "Input").string()};
-	Options.Headers = {(FixtureDir / "Input" / "GoldenTypes.h").string(), (FixtureDir / "Input" / "GoldenListener.h").string()};
+	Options.Headers = {(FixtureDir / "Input" / "GoldenTypes.h").string(),
+					   (FixtureDir / "Input" / "GoldenListener.h").string()};
 	const std::vector<FGeneratedFile> Files = GenerateForHeaders(Options);
 	const bool bUpdate = std::getenv("HEADERTOOL_UPDATE_GOLDEN") != nullptr;
 
@@ -72,8 +73,8 @@ TEST(HeaderToolGoldenTest, GeneratedCodeMatchesTheExpectedFiles)
 		EXPECT_EQ(File.Content, ReadText(Expected));
 	}
 	EXPECT_EQ(Names, (std::set<std::string>{"GoldenTypes.generated.h.expected", "GoldenTypes.gen.cpp.expected",
-						 "GoldenListener.generated.h.expected", "GoldenListener.gen.cpp.expected",
-						 "Golden.init.gen.cpp.expected"}));
+											"GoldenListener.generated.h.expected", "GoldenListener.gen.cpp.expected",
+											"Golden.init.gen.cpp.expected"}));
 }
 
 // Each header in Fixtures/Errors fails the run with the diagnostic in its .expected file.
@@ -91,10 +92,11 @@ TEST(HeaderToolGoldenTest, MalformedHeadersFailWithTheirDiagnostic)
 		++Count;
 		std::ostringstream Errors;
 		const int ExitCode = RunHeaderTool({"--module", "Broken", "--package", "/Script/Broken", "--output",
-											   Output.Path.string(), Entry.path().string()},
-			Errors);
+											Output.Path.string(), Entry.path().string()},
+										   Errors);
 		EXPECT_EQ(ExitCode, 1);
-		const std::string Expected = (FixtureDir / "Errors").string() + "/" + ReadText(Entry.path().string() + ".expected");
+		const std::string Expected =
+			(FixtureDir / "Errors").string() + "/" + ReadText(Entry.path().string() + ".expected");
 		EXPECT_EQ(Errors.str(), Expected);
 	}
 	EXPECT_EQ(Count, 6u);
@@ -108,15 +110,17 @@ TEST(HeaderToolGoldenTest, RunWritesOnlyChangedFilesAndRemovesStaleOnes)
 	const fs::path Second = Scratch.Path / "Second.h";
 	WriteText(First, "#include \"First.generated.h\"\nUENUM() enum class EFirst : uint8 { A };\n");
 	WriteText(Second, "#include \"Second.generated.h\"\nUENUM() enum class ESecond : uint8 { B };\n");
-	auto Run = [&](std::vector<std::string> Headers) {
-		std::vector<std::string> Args = {"--module", "Sample", "--package", "/Script/Sample", "--output", Output.string(),
-			"--include-root", Scratch.Path.string()};
+	auto Run = [&](std::vector<std::string> Headers)
+	{
+		std::vector<std::string> Args = {"--module", "Sample",		  "--package",		"/Script/Sample",
+										 "--output", Output.string(), "--include-root", Scratch.Path.string()};
 		Args.insert(Args.end(), Headers.begin(), Headers.end());
 		std::ostringstream Errors;
 		EXPECT_EQ(RunHeaderTool(Args, Errors), 0) << Errors.str();
 	};
 	Run({First.string(), Second.string()});
-	for (const char* Name : {"First.generated.h", "First.gen.cpp", "Second.generated.h", "Second.gen.cpp", "Sample.init.gen.cpp"})
+	for (const char* Name :
+		 {"First.generated.h", "First.gen.cpp", "Second.generated.h", "Second.gen.cpp", "Sample.init.gen.cpp"})
 	{
 		EXPECT_TRUE(fs::exists(Output / Name)) << Name;
 	}
@@ -129,7 +133,9 @@ TEST(HeaderToolGoldenTest, RunWritesOnlyChangedFilesAndRemovesStaleOnes)
 	{
 		fs::last_write_time(Entry.path(), Past);
 	}
-	WriteText(First, "#include \"First.generated.h\"\nUENUM() enum class EFirst : uint8 { A UMETA(DisplayName = \"Alpha\") };\n");
+	WriteText(
+		First,
+		"#include \"First.generated.h\"\nUENUM() enum class EFirst : uint8 { A UMETA(DisplayName = \"Alpha\") };\n");
 	Run({First.string(), Second.string()});
 	EXPECT_NE(fs::last_write_time(Output / "First.gen.cpp"), Past);
 	EXPECT_EQ(fs::last_write_time(Output / "First.generated.h"), Past) << "its macros did not change";
@@ -149,15 +155,15 @@ TEST(HeaderToolGoldenTest, CommandLineMistakesPrintUsage)
 	FScratchDir Scratch;
 	const fs::path List = Scratch.Path / "Headers.txt";
 	WriteText(List, "A.h\r\n\nB.h\n");
-	const FHeaderToolOptions Options = ParseCommandLine(
-		{"--module", "M", "--package", "/Script/M", "--output", "Out", "--include-root", "R", "@" + List.string(), "C.h"});
+	const FHeaderToolOptions Options = ParseCommandLine({"--module", "M", "--package", "/Script/M", "--output", "Out",
+														 "--include-root", "R", "@" + List.string(), "C.h"});
 	EXPECT_EQ(Options.Headers, (std::vector<std::string>{"A.h", "B.h", "C.h"}));
 	EXPECT_EQ(Options.IncludeRoots, std::vector<std::string>{"R"});
 
 	const std::vector<std::pair<std::vector<std::string>, std::string>> Cases = {
 		{{"--module", "M", "--output", "Out"}, "HeaderTool: error: --module, --package and --output are required\n"},
 		{{"--module", "M", "--package", "/Script/N", "--output", "Out"},
-			"HeaderTool: error: the package of module M must be /Script/M\n"},
+		 "HeaderTool: error: the package of module M must be /Script/M\n"},
 		{{"--module"}, "HeaderTool: error: --module needs a value\n"},
 		{{"--verbose"}, "HeaderTool: error: unknown option --verbose\n"},
 	};
@@ -171,6 +177,8 @@ TEST(HeaderToolGoldenTest, CommandLineMistakesPrintUsage)
 
 	std::ostringstream Errors;
 	const std::string Missing = (Scratch.Path / "Missing.h").string();
-	EXPECT_EQ(RunHeaderTool({"--module", "M", "--package", "/Script/M", "--output", Scratch.Path.string(), Missing}, Errors), 1);
+	EXPECT_EQ(
+		RunHeaderTool({"--module", "M", "--package", "/Script/M", "--output", Scratch.Path.string(), Missing}, Errors),
+		1);
 	EXPECT_EQ(Errors.str(), Missing + ":1: error: cannot read the header\n");
 }

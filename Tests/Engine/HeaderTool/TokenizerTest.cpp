@@ -16,21 +16,20 @@ const FToken& FindToken(const FTokenizedFile& File, const std::string& Text)
 	}
 	throw std::runtime_error("no token " + Text);
 }
-}
+} // namespace
 
 TEST(TokenizerTest, CommentsAttachOnlyWhenDirectlyAbove)
 {
-	const FTokenizedFile File = TokenizeHeader("A.h",
-		"// first line\n"
-		"/** second\n"
-		" * third */\n"
-		"Alpha\n"
-		"// detached by the blank line\n"
-		"\n"
-		"Beta // trailing describes Beta, not Gamma\n"
-		"Gamma\n"
-		"#define X 1\n"
-		"Delta\n");
+	const FTokenizedFile File = TokenizeHeader("A.h", "// first line\n"
+													  "/** second\n"
+													  " * third */\n"
+													  "Alpha\n"
+													  "// detached by the blank line\n"
+													  "\n"
+													  "Beta // trailing describes Beta, not Gamma\n"
+													  "Gamma\n"
+													  "#define X 1\n"
+													  "Delta\n");
 	EXPECT_EQ(FindToken(File, "Alpha").Comment, "first line\nsecond\nthird");
 	EXPECT_EQ(FindToken(File, "Beta").Comment, "");
 	EXPECT_EQ(FindToken(File, "Gamma").Comment, "");
@@ -39,11 +38,10 @@ TEST(TokenizerTest, CommentsAttachOnlyWhenDirectlyAbove)
 
 TEST(TokenizerTest, LinesAndLiteralsSurviveContinuationsAndEscapes)
 {
-	const FTokenizedFile File = TokenizeHeader("A.h",
-		"#define LONG_MACRO(x) \\\n"
-		"	x\n"
-		"A \"quote \\\" inside\" u8\"x\" R\"d(raw \" text)d\"\n"
-		"B :: C ...\n");
+	const FTokenizedFile File = TokenizeHeader("A.h", "#define LONG_MACRO(x) \\\n"
+													  "	x\n"
+													  "A \"quote \\\" inside\" u8\"x\" R\"d(raw \" text)d\"\n"
+													  "B :: C ...\n");
 	ASSERT_EQ(File.Directives.size(), 1u);
 	EXPECT_EQ(File.Directives[0].Directive, "define");
 	EXPECT_EQ(File.Directives[0].Line, 1);
@@ -59,18 +57,17 @@ TEST(TokenizerTest, LinesAndLiteralsSurviveContinuationsAndEscapes)
 
 TEST(TokenizerTest, IfZeroBlocksAreDroppedAndOtherConditionalsRead)
 {
-	const FTokenizedFile File = TokenizeHeader("A.h",
-		"#if 0\n"
-		"Hidden\n"
-		"#if WITH_EDITOR\n"
-		"AlsoHidden\n"
-		"#endif\n"
-		"#else\n"
-		"Shown\n"
-		"#endif\n"
-		"#if WITH_EDITOR\n"
-		"EditorCode\n"
-		"#endif\n");
+	const FTokenizedFile File = TokenizeHeader("A.h", "#if 0\n"
+													  "Hidden\n"
+													  "#if WITH_EDITOR\n"
+													  "AlsoHidden\n"
+													  "#endif\n"
+													  "#else\n"
+													  "Shown\n"
+													  "#endif\n"
+													  "#if WITH_EDITOR\n"
+													  "EditorCode\n"
+													  "#endif\n");
 	std::vector<std::string> Texts;
 	for (const FToken& Token : File.Tokens)
 	{

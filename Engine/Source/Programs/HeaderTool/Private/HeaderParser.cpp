@@ -14,9 +14,11 @@ namespace
 {
 bool EqualsNoCase(std::string_view A, std::string_view B)
 {
-	return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-		return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
-	});
+	return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(),
+											  [](char X, char Y) {
+												  return std::tolower(static_cast<unsigned char>(X)) ==
+														 std::tolower(static_cast<unsigned char>(Y));
+											  });
 }
 
 bool StartsWith(std::string_view Text, std::string_view Prefix)
@@ -121,9 +123,7 @@ const std::map<std::string, int, std::less<>>& DelegateParamCounts()
 class FParser
 {
 public:
-	FParser(const std::string& InPath, std::string_view Source)
-		: Path(InPath)
-		, File(TokenizeHeader(InPath, Source))
+	FParser(const std::string& InPath, std::string_view Source) : Path(InPath), File(TokenizeHeader(InPath, Source))
 	{
 		const size_t Slash = Path.find_last_of("/\\");
 		std::string FileName = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
@@ -189,10 +189,7 @@ public:
 private:
 	// ---- token access ------------------------------------------------------------------------------------------
 
-	const FToken& Peek(size_t Ahead = 0) const
-	{
-		return File.Tokens[std::min(Pos + Ahead, File.Tokens.size() - 1)];
-	}
+	const FToken& Peek(size_t Ahead = 0) const { return File.Tokens[std::min(Pos + Ahead, File.Tokens.size() - 1)]; }
 
 	const FToken& Next()
 	{
@@ -483,9 +480,8 @@ private:
 		const int Line = File.Tokens[Begin].Line;
 		FParsedType Result;
 		size_t Index = Begin;
-		while (Index < End &&
-			   (File.Tokens[Index].Is("const") || File.Tokens[Index].Is("class") || File.Tokens[Index].Is("struct") ||
-				   File.Tokens[Index].Is("enum")))
+		while (Index < End && (File.Tokens[Index].Is("const") || File.Tokens[Index].Is("class") ||
+							   File.Tokens[Index].Is("struct") || File.Tokens[Index].Is("enum")))
 		{
 			Result.bConst |= File.Tokens[Index].Is("const");
 			++Index;
@@ -574,14 +570,9 @@ private:
 		}
 		FPropertyType Type;
 		static const std::map<std::string, EPropertyKind, std::less<>> Simple = {
-			{"FString", EPropertyKind::Str},
-			{"FText", EPropertyKind::Text},
-			{"FName", EPropertyKind::Name},
-			{"int32", EPropertyKind::Int},
-			{"float", EPropertyKind::Float},
-			{"double", EPropertyKind::Double},
-			{"bool", EPropertyKind::Bool},
-			{"uint8", EPropertyKind::Byte},
+			{"FString", EPropertyKind::Str}, {"FText", EPropertyKind::Text},  {"FName", EPropertyKind::Name},
+			{"int32", EPropertyKind::Int},	 {"float", EPropertyKind::Float}, {"double", EPropertyKind::Double},
+			{"bool", EPropertyKind::Bool},	 {"uint8", EPropertyKind::Byte},
 		};
 		if (auto Found = Simple.find(Name); Found != Simple.end())
 		{
@@ -628,7 +619,7 @@ private:
 				{
 					Fail(NameToken.Line, Name + " needs a UObject class name in " + What);
 				}
-				Type.Kind = Name == "TObjectPtr" ? EPropertyKind::Object
+				Type.Kind = Name == "TObjectPtr"	? EPropertyKind::Object
 							: Name == "TSubclassOf" ? EPropertyKind::Class
 													: EPropertyKind::SoftObject;
 				Type.bObjectPtr = Name == "TObjectPtr";
@@ -679,7 +670,8 @@ private:
 		auto TokenAt = [this](size_t Index) -> const FToken& { return File.Tokens[Index]; };
 		const size_t Count = End - Begin;
 		const int Line = TokenAt(Begin).Line;
-		auto IsCall = [&](std::string_view Callee, size_t ArgCount) {
+		auto IsCall = [&](std::string_view Callee, size_t ArgCount)
+		{
 			return Count == ArgCount + 3 && TokenAt(Begin).Is(Callee) && TokenAt(Begin + 1).Is("(") &&
 				   TokenAt(End - 1).Is(")");
 		};
@@ -719,7 +711,8 @@ private:
 			return TokenAt(Begin).Text;
 		}
 		// EFoo::Bar -> Bar
-		if (Count == 3 && TokenAt(Begin).IsIdentifier() && TokenAt(Begin + 1).Is("::") && TokenAt(Begin + 2).IsIdentifier())
+		if (Count == 3 && TokenAt(Begin).IsIdentifier() && TokenAt(Begin + 1).Is("::") &&
+			TokenAt(Begin + 2).IsIdentifier())
 		{
 			return TokenAt(Begin + 2).Text;
 		}
@@ -745,7 +738,8 @@ private:
 			if (bFloating)
 			{
 				char Buffer[64];
-				std::snprintf(Buffer, sizeof(Buffer), "%f", (bNegative ? -1.0 : 1.0) * std::strtod(Number.c_str(), nullptr));
+				std::snprintf(Buffer, sizeof(Buffer), "%f",
+							  (bNegative ? -1.0 : 1.0) * std::strtod(Number.c_str(), nullptr));
 				return Buffer;
 			}
 			long long Value = 0;
@@ -911,7 +905,8 @@ private:
 		Return.Name = "ReturnValue";
 		Return.Line = File.Tokens[Begin].Line;
 		Return.Type = Parsed.Type;
-		Return.Flags = PropertyFlags::Parm | PropertyFlags::OutParm | PropertyFlags::ReturnParm | WrapperFlag(Parsed.Type);
+		Return.Flags =
+			PropertyFlags::Parm | PropertyFlags::OutParm | PropertyFlags::ReturnParm | WrapperFlag(Parsed.Type);
 		Return.SignatureType = Parsed.Type.GetCppType();
 		if (Parsed.bConst && (Parsed.Type.Kind != EPropertyKind::Object || Parsed.Type.bObjectPtr))
 		{
@@ -929,7 +924,8 @@ private:
 		const char* Keyword = Kind == ETypeKind::Struct ? "struct" : "class";
 		if (!Peek().Is(Keyword))
 		{
-			Fail(Peek().Line, Macro.Text + " must be followed by a " + Keyword + " declaration, found " + Describe(Peek()));
+			Fail(Peek().Line,
+				 Macro.Text + " must be followed by a " + Keyword + " declaration, found " + Describe(Peek()));
 		}
 		FClassDecl Decl;
 		Decl.Kind = Kind;
@@ -944,7 +940,7 @@ private:
 		if (!HasTypePrefix(Decl.Name, Prefixes))
 		{
 			Fail(Decl.Line, Macro.Text + " '" + Decl.Name + "' must be named with a" +
-								(Kind == ETypeKind::Struct ? "n F prefix"
+								(Kind == ETypeKind::Struct		? "n F prefix"
 								 : Kind == ETypeKind::Interface ? " U prefix"
 																: " U or A prefix"));
 		}
@@ -989,7 +985,8 @@ private:
 		}
 		if (Peek().Is(";"))
 		{
-			Fail(Decl.Line, Macro.Text + " '" + Decl.Name + "' needs a body; forward declarations take no " + Macro.Text);
+			Fail(Decl.Line,
+				 Macro.Text + " '" + Decl.Name + "' needs a body; forward declarations take no " + Macro.Text);
 		}
 		Expect("{", "to open the body of '" + Decl.Name + "'");
 
@@ -1035,9 +1032,12 @@ private:
 		{
 			return false;
 		}
-		return std::any_of(Result.Classes.begin(), Result.Classes.end(), [&Name](const FClassDecl& Decl) {
-			return Decl.Kind == ETypeKind::Interface && Decl.NativeInterfaceName == Name.Text && Decl.NativeInterfaceLine == 0;
-		});
+		return std::any_of(Result.Classes.begin(), Result.Classes.end(),
+						   [&Name](const FClassDecl& Decl)
+						   {
+							   return Decl.Kind == ETypeKind::Interface && Decl.NativeInterfaceName == Name.Text &&
+									  Decl.NativeInterfaceLine == 0;
+						   });
 	}
 
 	void ParseNativeInterface()
@@ -1049,9 +1049,10 @@ private:
 			ApiMacro = Next().Text;
 		}
 		const std::string Name = Next().Text;
-		FClassDecl& Decl = *std::find_if(Result.Classes.begin(), Result.Classes.end(), [&Name](const FClassDecl& Each) {
-			return Each.Kind == ETypeKind::Interface && Each.NativeInterfaceName == Name;
-		});
+		FClassDecl& Decl =
+			*std::find_if(Result.Classes.begin(), Result.Classes.end(),
+						  [&Name](const FClassDecl& Each)
+						  { return Each.Kind == ETypeKind::Interface && Each.NativeInterfaceName == Name; });
 		Decl.NativeInterfaceLine = Keyword.Line;
 		Decl.NativeInterfaceApiMacro = ApiMacro;
 		if (Match(":"))
@@ -1081,7 +1082,7 @@ private:
 			if (Token.Type == ETokenType::EndOfFile)
 			{
 				Fail(bNativeInterface ? Decl.NativeInterfaceLine : Decl.Line,
-					"unterminated body of '" + BodyName + "': missing '}'");
+					 "unterminated body of '" + BodyName + "': missing '}'");
 			}
 			if (Token.Is("}"))
 			{
@@ -1090,7 +1091,9 @@ private:
 			}
 			if ((Token.Is("public") || Token.Is("protected") || Token.Is("private")) && Peek(1).Is(":"))
 			{
-				Access = Token.Is("public") ? EAccess::Public : Token.Is("protected") ? EAccess::Protected : EAccess::Private;
+				Access = Token.Is("public")		 ? EAccess::Public
+						 : Token.Is("protected") ? EAccess::Protected
+												 : EAccess::Private;
 				Next();
 				Next();
 			}
@@ -1114,8 +1117,8 @@ private:
 				}
 				if (Decl.Kind == ETypeKind::Interface && !bNativeInterface)
 				{
-					Fail(Token.Line, "declare the functions of interface '" + Decl.Name + "' in '" + Decl.NativeInterfaceName +
-										 "'");
+					Fail(Token.Line, "declare the functions of interface '" + Decl.Name + "' in '" +
+										 Decl.NativeInterfaceName + "'");
 				}
 				ParseFunction(Decl, Access, bNativeInterface);
 			}
@@ -1133,7 +1136,8 @@ private:
 			}
 			else if (Token.IsIdentifier() && EndsWith(Token.Text, "_Implementation") && Peek(1).Is("("))
 			{
-				Implementations.insert(Token.Text.substr(0, Token.Text.size() - std::string_view("_Implementation").size()));
+				Implementations.insert(
+					Token.Text.substr(0, Token.Text.size() - std::string_view("_Implementation").size()));
 				Next();
 			}
 			else
@@ -1340,15 +1344,18 @@ private:
 		Decl.Properties.push_back(std::move(Property));
 	}
 
-	void ApplyPropertySpecifiers(FPropertyDecl& Property, const std::vector<FSpecifier>& Specifiers, const FToken& Macro)
+	void ApplyPropertySpecifiers(FPropertyDecl& Property, const std::vector<FSpecifier>& Specifiers,
+								 const FToken& Macro)
 	{
 		static const std::vector<std::pair<const char*, uint64_t>> EditSpecifiers = {
 			{"EditAnywhere", PropertyFlags::Edit},
 			{"EditDefaultsOnly", PropertyFlags::Edit | PropertyFlags::DisableEditOnInstance},
 			{"EditInstanceOnly", PropertyFlags::Edit | PropertyFlags::DisableEditOnTemplate},
 			{"VisibleAnywhere", PropertyFlags::Edit | PropertyFlags::EditConst},
-			{"VisibleDefaultsOnly", PropertyFlags::Edit | PropertyFlags::EditConst | PropertyFlags::DisableEditOnInstance},
-			{"VisibleInstanceOnly", PropertyFlags::Edit | PropertyFlags::EditConst | PropertyFlags::DisableEditOnTemplate},
+			{"VisibleDefaultsOnly",
+			 PropertyFlags::Edit | PropertyFlags::EditConst | PropertyFlags::DisableEditOnInstance},
+			{"VisibleInstanceOnly",
+			 PropertyFlags::Edit | PropertyFlags::EditConst | PropertyFlags::DisableEditOnTemplate},
 		};
 		static const std::vector<std::pair<const char*, uint64_t>> FlagSpecifiers = {
 			{"BlueprintReadWrite", PropertyFlags::BlueprintVisible},
@@ -1358,7 +1365,8 @@ private:
 			{"Transient", PropertyFlags::Transient},
 			{"SaveGame", PropertyFlags::SaveGame},
 			{"Config", PropertyFlags::Config},
-			{"Instanced", PropertyFlags::PersistentInstance | PropertyFlags::ExportObject | PropertyFlags::InstancedReference},
+			{"Instanced",
+			 PropertyFlags::PersistentInstance | PropertyFlags::ExportObject | PropertyFlags::InstancedReference},
 		};
 		std::string EditSpecifier;
 		std::string BlueprintSpecifier;
@@ -1376,8 +1384,8 @@ private:
 					RequireNoValue(Specifier, Macro);
 					if (!EditSpecifier.empty())
 					{
-						Fail(Specifier.Line, "property '" + Property.Name + "' has both " + EditSpecifier + " and " + Name +
-												 "; only one edit or visibility specifier is allowed");
+						Fail(Specifier.Line, "property '" + Property.Name + "' has both " + EditSpecifier + " and " +
+												 Name + "; only one edit or visibility specifier is allowed");
 					}
 					EditSpecifier = Name;
 					Property.Flags |= Flags;
@@ -1389,13 +1397,14 @@ private:
 				if (EqualsNoCase(Specifier.Key, Name))
 				{
 					RequireNoValue(Specifier, Macro);
-					const bool bBlueprintAccess = EqualsNoCase(Name, "BlueprintReadWrite") || EqualsNoCase(Name, "BlueprintReadOnly");
+					const bool bBlueprintAccess =
+						EqualsNoCase(Name, "BlueprintReadWrite") || EqualsNoCase(Name, "BlueprintReadOnly");
 					if (bBlueprintAccess)
 					{
 						if (!BlueprintSpecifier.empty())
 						{
-							Fail(Specifier.Line, "property '" + Property.Name + "' has both " + BlueprintSpecifier +
-													 " and " + Name);
+							Fail(Specifier.Line,
+								 "property '" + Property.Name + "' has both " + BlueprintSpecifier + " and " + Name);
 						}
 						BlueprintSpecifier = Name;
 					}
@@ -1415,13 +1424,18 @@ private:
 		Property.Flags |= WrapperFlag(Property.Type);
 		switch (Property.Access)
 		{
-			case EAccess::Public: Property.Flags |= PropertyFlags::NativeAccessSpecifierPublic; break;
+			case EAccess::Public:
+				Property.Flags |= PropertyFlags::NativeAccessSpecifierPublic;
+				break;
 			case EAccess::Protected:
 				Property.Flags |= PropertyFlags::NativeAccessSpecifierProtected | PropertyFlags::Protected;
 				break;
-			case EAccess::Private: Property.Flags |= PropertyFlags::NativeAccessSpecifierPrivate; break;
+			case EAccess::Private:
+				Property.Flags |= PropertyFlags::NativeAccessSpecifierPrivate;
+				break;
 		}
-		if (Property.Access == EAccess::Private && !BlueprintSpecifier.empty() && !Property.Meta.Has("AllowPrivateAccess"))
+		if (Property.Access == EAccess::Private && !BlueprintSpecifier.empty() &&
+			!Property.Meta.Has("AllowPrivateAccess"))
 		{
 			Fail(Property.Line, BlueprintSpecifier + " cannot be used on private member '" + Property.Name +
 									"' without meta=(AllowPrivateAccess=\"true\")");
@@ -1519,7 +1533,7 @@ private:
 				Function.bStatic = true;
 			}
 			else if (!(Token.Is("inline") || Token.Is("FORCEINLINE") || Token.Is("FORCENOINLINE") ||
-						 (Token.IsIdentifier() && EndsWith(Token.Text, "_API"))))
+					   (Token.IsIdentifier() && EndsWith(Token.Text, "_API"))))
 			{
 				break;
 			}
@@ -1591,7 +1605,8 @@ private:
 		Decl.Functions.push_back(std::move(Function));
 	}
 
-	void ApplyFunctionSpecifiers(FFunctionDecl& Function, const std::vector<FSpecifier>& Specifiers, const FToken& Macro)
+	void ApplyFunctionSpecifiers(FFunctionDecl& Function, const std::vector<FSpecifier>& Specifiers,
+								 const FToken& Macro)
 	{
 		bool bImplementable = false;
 		bool bNativeEvent = false;
@@ -1631,13 +1646,15 @@ private:
 		}
 		if (bImplementable && bNativeEvent)
 		{
-			Fail(Macro.Line, "'" + Function.Name + "' cannot be both BlueprintImplementableEvent and BlueprintNativeEvent");
+			Fail(Macro.Line,
+				 "'" + Function.Name + "' cannot be both BlueprintImplementableEvent and BlueprintNativeEvent");
 		}
 		if ((bImplementable || bNativeEvent) && Function.bVirtual)
 		{
-			Fail(Function.Line, std::string(bImplementable ? "BlueprintImplementableEvent" : "BlueprintNativeEvent") +
-									" '" + Function.Name + "' must not be virtual" +
-									(bNativeEvent ? "; make " + Function.Name + "_Implementation virtual instead" : ""));
+			Fail(Function.Line,
+				 std::string(bImplementable ? "BlueprintImplementableEvent" : "BlueprintNativeEvent") + " '" +
+					 Function.Name + "' must not be virtual" +
+					 (bNativeEvent ? "; make " + Function.Name + "_Implementation virtual instead" : ""));
 		}
 		if ((bImplementable || bNativeEvent) && Function.bStatic)
 		{
@@ -1674,9 +1691,15 @@ private:
 		}
 		switch (Function.Access)
 		{
-			case EAccess::Public: Flags |= FunctionFlags::Public; break;
-			case EAccess::Protected: Flags |= FunctionFlags::Protected; break;
-			case EAccess::Private: Flags |= FunctionFlags::Private; break;
+			case EAccess::Public:
+				Flags |= FunctionFlags::Public;
+				break;
+			case EAccess::Protected:
+				Flags |= FunctionFlags::Protected;
+				break;
+			case EAccess::Private:
+				Flags |= FunctionFlags::Private;
+				break;
 		}
 		bool bHasOut = false;
 		bool bHasDefaults = false;
@@ -1838,7 +1861,8 @@ private:
 		}
 		if (Peek().Is(";"))
 		{
-			Fail(Enum.Line, "UENUM '" + Enum.Name + "' needs its enumerators; an opaque declaration cannot be reflected");
+			Fail(Enum.Line,
+				 "UENUM '" + Enum.Name + "' needs its enumerators; an opaque declaration cannot be reflected");
 		}
 		Expect("{", "to open the enumerators of '" + Enum.Name + "'");
 		for (const FSpecifier& Specifier : Specifiers)
@@ -1906,8 +1930,8 @@ private:
 			{
 				if (!Peek().Is("}"))
 				{
-					Fail(Peek().Line, "expected ',' or '}' after enumerator '" + Enum.Enumerators.back().Name + "' of '" +
-										  Enum.Name + "', found " + Describe(Peek()));
+					Fail(Peek().Line, "expected ',' or '}' after enumerator '" + Enum.Enumerators.back().Name +
+										  "' of '" + Enum.Name + "', found " + Describe(Peek()));
 				}
 			}
 		}
@@ -1994,7 +2018,8 @@ private:
 		if (Arguments.size() != Expected)
 		{
 			Fail(Macro.Line, Macro.Text + " expects " + std::to_string(Expected) + " arguments (name and " +
-								 std::to_string(Count->second) + " type/name pairs), found " + std::to_string(Arguments.size()));
+								 std::to_string(Count->second) + " type/name pairs), found " +
+								 std::to_string(Arguments.size()));
 		}
 		size_t Argument = 0;
 		const auto [NameBegin, NameEnd] = Arguments[Argument++];
@@ -2023,8 +2048,8 @@ private:
 			{
 				Fail(Macro.Line, "parameter '" + Param.Name + "' of delegate '" + Delegate.Name + "' needs a type");
 			}
-			const FParsedType Parsed =
-				ParseType(TypeBegin, TypeEnd, ETypeUse::Parameter, "parameter '" + Param.Name + "' of '" + Delegate.Name + "'");
+			const FParsedType Parsed = ParseType(TypeBegin, TypeEnd, ETypeUse::Parameter,
+												 "parameter '" + Param.Name + "' of '" + Delegate.Name + "'");
 			Param.Type = Parsed.Type;
 			SetParameterFlags(Param, Parsed, false);
 			for (const FParamDecl& Other : Delegate.Params)
@@ -2065,7 +2090,8 @@ private:
 			}
 			if (Result.GeneratedIncludeLine != 0)
 			{
-				Fail(Directive.Line, "#include after \"" + Expected + "\"; the generated header must be the last #include");
+				Fail(Directive.Line,
+					 "#include after \"" + Expected + "\"; the generated header must be the last #include");
 			}
 			const std::string& Argument = Directive.Argument;
 			if (Argument.size() >= Expected.size() + 2 && Argument.front() == '"' && Argument.back() == '"' &&
@@ -2074,13 +2100,15 @@ private:
 				Result.GeneratedIncludeLine = Directive.Line;
 				if (Directive.Line > FirstReflectedLine)
 				{
-					Fail(Directive.Line, "\"" + Expected + "\" must be included before the first reflected declaration");
+					Fail(Directive.Line,
+						 "\"" + Expected + "\" must be included before the first reflected declaration");
 				}
 			}
 		}
 		if (Result.GeneratedIncludeLine == 0)
 		{
-			Fail(FirstReflectedLine, "missing #include \"" + Expected + "\"; it must be the last #include of the header");
+			Fail(FirstReflectedLine,
+				 "missing #include \"" + Expected + "\"; it must be the last #include of the header");
 		}
 	}
 
@@ -2091,7 +2119,8 @@ private:
 };
 
 void ResolveType(FPropertyType& Type, const std::map<std::string, const FDelegateDecl*>& Delegates,
-	const std::map<std::string, const FEnumDecl*>& Enums, const std::string& Path, int Line, const std::string& What)
+				 const std::map<std::string, const FEnumDecl*>& Enums, const std::string& Path, int Line,
+				 const std::string& What)
 {
 	for (FPropertyType& Inner : Type.Inner)
 	{
@@ -2108,12 +2137,13 @@ void ResolveType(FPropertyType& Type, const std::map<std::string, const FDelegat
 	{
 		if (auto Found = Enums.find(Type.TypeName); Found != Enums.end() && !Found->second->bScoped)
 		{
-			throw FHeaderToolError(Path, Line, "'" + Type.TypeName + "' is a plain enum; use TEnumAsByte<" + Type.TypeName +
-												   "> for " + What);
+			throw FHeaderToolError(Path, Line,
+								   "'" + Type.TypeName + "' is a plain enum; use TEnumAsByte<" + Type.TypeName +
+									   "> for " + What);
 		}
 	}
 }
-}
+} // namespace
 
 FParsedHeader ParseHeader(const std::string& Path, std::string_view Source)
 {
@@ -2126,7 +2156,8 @@ void ResolveModule(std::vector<FParsedHeader>& Headers)
 	std::map<std::string, const FDelegateDecl*> Delegates;
 	std::map<std::string, const FEnumDecl*> Enums;
 	std::map<std::string, std::string> TypeHeaders;
-	auto Register = [&TypeHeaders](const std::string& Name, const FParsedHeader& Header, int Line) {
+	auto Register = [&TypeHeaders](const std::string& Name, const FParsedHeader& Header, int Line)
+	{
 		auto [It, bInserted] = TypeHeaders.emplace(Name, Header.Path + ":" + std::to_string(Line));
 		if (!bInserted)
 		{
@@ -2139,8 +2170,9 @@ void ResolveModule(std::vector<FParsedHeader>& Headers)
 		auto [It, bInserted] = BaseNames.emplace(Header.BaseName, Header.Path);
 		if (!bInserted)
 		{
-			throw FHeaderToolError(Header.Path, 1, "header name '" + Header.BaseName + "' is also used by " + It->second +
-													   "; generated files of one module need distinct header names");
+			throw FHeaderToolError(Header.Path, 1,
+								   "header name '" + Header.BaseName + "' is also used by " + It->second +
+									   "; generated files of one module need distinct header names");
 		}
 		for (const FDelegateDecl& Delegate : Header.Delegates)
 		{
@@ -2163,36 +2195,44 @@ void ResolveModule(std::vector<FParsedHeader>& Headers)
 	}
 	for (FParsedHeader& Header : Headers)
 	{
-		auto ResolveParams = [&](std::vector<FParamDecl>& Params, std::optional<FParamDecl>& Return, const std::string& Owner) {
+		auto ResolveParams =
+			[&](std::vector<FParamDecl>& Params, std::optional<FParamDecl>& Return, const std::string& Owner)
+		{
 			for (FParamDecl& Param : Params)
 			{
 				ResolveType(Param.Type, Delegates, Enums, Header.Path, Param.Line,
-					"parameter '" + Param.Name + "' of '" + Owner + "'");
+							"parameter '" + Param.Name + "' of '" + Owner + "'");
 				if (Param.Type.Kind == EPropertyKind::MulticastInlineDelegate)
 				{
 					throw FHeaderToolError(Header.Path, Param.Line,
-						"multicast delegate '" + Param.Type.TypeName + "' cannot be passed as parameter '" + Param.Name + "'");
+										   "multicast delegate '" + Param.Type.TypeName +
+											   "' cannot be passed as parameter '" + Param.Name + "'");
 				}
 			}
 			if (Return)
 			{
-				ResolveType(Return->Type, Delegates, Enums, Header.Path, Return->Line, "the return value of '" + Owner + "'");
+				ResolveType(Return->Type, Delegates, Enums, Header.Path, Return->Line,
+							"the return value of '" + Owner + "'");
 			}
 		};
-		auto ResolveClass = [&](FClassDecl& Decl) {
+		auto ResolveClass = [&](FClassDecl& Decl)
+		{
 			for (FPropertyDecl& Property : Decl.Properties)
 			{
-				ResolveType(Property.Type, Delegates, Enums, Header.Path, Property.Line, "property '" + Property.Name + "'");
+				ResolveType(Property.Type, Delegates, Enums, Header.Path, Property.Line,
+							"property '" + Property.Name + "'");
 				const bool bMulticast = Property.Type.Kind == EPropertyKind::MulticastInlineDelegate;
 				if ((Property.Flags & PropertyFlags::BlueprintAssignable) && !bMulticast)
 				{
 					throw FHeaderToolError(Header.Path, Property.Line,
-						"BlueprintAssignable is only allowed on multicast delegate properties ('" + Property.Name + "')");
+										   "BlueprintAssignable is only allowed on multicast delegate properties ('" +
+											   Property.Name + "')");
 				}
 				if ((Property.Flags & PropertyFlags::BlueprintCallable) && !bMulticast)
 				{
 					throw FHeaderToolError(Header.Path, Property.Line,
-						"BlueprintCallable is only allowed on multicast delegate properties ('" + Property.Name + "')");
+										   "BlueprintCallable is only allowed on multicast delegate properties ('" +
+											   Property.Name + "')");
 				}
 			}
 			for (FFunctionDecl& Function : Decl.Functions)

@@ -46,12 +46,11 @@ std::string IncludePathFor(const std::string& Header, const std::vector<std::str
 
 bool IsGeneratedFileName(const std::string& Name)
 {
-	auto EndsWith = [&Name](const std::string& Suffix) {
-		return Name.size() > Suffix.size() && Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
-	};
+	auto EndsWith = [&Name](const std::string& Suffix)
+	{ return Name.size() > Suffix.size() && Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0; };
 	return EndsWith(".generated.h") || EndsWith(".gen.cpp");
 }
-}
+} // namespace
 
 FHeaderToolOptions ParseCommandLine(const std::vector<std::string>& Args)
 {
@@ -59,7 +58,8 @@ FHeaderToolOptions ParseCommandLine(const std::vector<std::string>& Args)
 	for (size_t Index = 0; Index < Args.size(); ++Index)
 	{
 		const std::string& Arg = Args[Index];
-		auto Value = [&]() -> const std::string& {
+		auto Value = [&]() -> const std::string&
+		{
 			if (Index + 1 >= Args.size())
 			{
 				throw std::invalid_argument(Arg + " needs a value");
@@ -116,7 +116,8 @@ FHeaderToolOptions ParseCommandLine(const std::vector<std::string>& Args)
 	}
 	if (Options.PackageName != "/Script/" + Options.ModuleName)
 	{
-		throw std::invalid_argument("the package of module " + Options.ModuleName + " must be /Script/" + Options.ModuleName);
+		throw std::invalid_argument("the package of module " + Options.ModuleName + " must be /Script/" +
+									Options.ModuleName);
 	}
 	return Options;
 }

@@ -18,7 +18,7 @@ void FMetaData::Set(const std::string& Key, const std::string& Value)
 void FMetaData::Remove(const std::string& Key)
 {
 	Pairs.erase(std::remove_if(Pairs.begin(), Pairs.end(), [&Key](const auto& Pair) { return Pair.first == Key; }),
-		Pairs.end());
+				Pairs.end());
 }
 
 bool FMetaData::Has(const std::string& Key) const
@@ -42,22 +42,38 @@ const char* LexToString(EPropertyKind Kind)
 {
 	switch (Kind)
 	{
-		case EPropertyKind::Str: return "Str";
-		case EPropertyKind::Text: return "Text";
-		case EPropertyKind::Name: return "Name";
-		case EPropertyKind::Int: return "Int";
-		case EPropertyKind::Float: return "Float";
-		case EPropertyKind::Double: return "Double";
-		case EPropertyKind::Bool: return "Bool";
-		case EPropertyKind::Byte: return "Byte";
-		case EPropertyKind::Enum: return "Enum";
-		case EPropertyKind::Struct: return "Struct";
-		case EPropertyKind::Array: return "Array";
-		case EPropertyKind::Object: return "Object";
-		case EPropertyKind::Class: return "Class";
-		case EPropertyKind::SoftObject: return "SoftObject";
-		case EPropertyKind::MulticastInlineDelegate: return "MulticastInlineDelegate";
-		case EPropertyKind::Delegate: return "Delegate";
+		case EPropertyKind::Str:
+			return "Str";
+		case EPropertyKind::Text:
+			return "Text";
+		case EPropertyKind::Name:
+			return "Name";
+		case EPropertyKind::Int:
+			return "Int";
+		case EPropertyKind::Float:
+			return "Float";
+		case EPropertyKind::Double:
+			return "Double";
+		case EPropertyKind::Bool:
+			return "Bool";
+		case EPropertyKind::Byte:
+			return "Byte";
+		case EPropertyKind::Enum:
+			return "Enum";
+		case EPropertyKind::Struct:
+			return "Struct";
+		case EPropertyKind::Array:
+			return "Array";
+		case EPropertyKind::Object:
+			return "Object";
+		case EPropertyKind::Class:
+			return "Class";
+		case EPropertyKind::SoftObject:
+			return "SoftObject";
+		case EPropertyKind::MulticastInlineDelegate:
+			return "MulticastInlineDelegate";
+		case EPropertyKind::Delegate:
+			return "Delegate";
 	}
 	return "";
 }
@@ -66,27 +82,39 @@ std::string FPropertyType::GetCppType() const
 {
 	switch (Kind)
 	{
-		case EPropertyKind::Str: return "FString";
-		case EPropertyKind::Text: return "FText";
-		case EPropertyKind::Name: return "FName";
-		case EPropertyKind::Int: return "int32";
-		case EPropertyKind::Float: return "float";
-		case EPropertyKind::Double: return "double";
-		case EPropertyKind::Bool: return "bool";
-		case EPropertyKind::Byte: return TypeName.empty() ? "uint8" : "TEnumAsByte<" + TypeName + ">";
+		case EPropertyKind::Str:
+			return "FString";
+		case EPropertyKind::Text:
+			return "FText";
+		case EPropertyKind::Name:
+			return "FName";
+		case EPropertyKind::Int:
+			return "int32";
+		case EPropertyKind::Float:
+			return "float";
+		case EPropertyKind::Double:
+			return "double";
+		case EPropertyKind::Bool:
+			return "bool";
+		case EPropertyKind::Byte:
+			return TypeName.empty() ? "uint8" : "TEnumAsByte<" + TypeName + ">";
 		case EPropertyKind::Enum:
 		case EPropertyKind::Struct:
 		case EPropertyKind::MulticastInlineDelegate:
-		case EPropertyKind::Delegate: return TypeName;
-		case EPropertyKind::Array: return "TArray<" + Inner.front().GetCppType() + ">";
+		case EPropertyKind::Delegate:
+			return TypeName;
+		case EPropertyKind::Array:
+			return "TArray<" + Inner.front().GetCppType() + ">";
 		case EPropertyKind::Object:
 			if (bObjectPtr)
 			{
 				return "TObjectPtr<" + TypeName + ">";
 			}
 			return (bConstObject ? "const " : "") + TypeName + "*";
-		case EPropertyKind::Class: return "TSubclassOf<" + TypeName + ">";
-		case EPropertyKind::SoftObject: return "TSoftObjectPtr<" + TypeName + ">";
+		case EPropertyKind::Class:
+			return "TSubclassOf<" + TypeName + ">";
+		case EPropertyKind::SoftObject:
+			return "TSoftObjectPtr<" + TypeName + ">";
 	}
 	return TypeName;
 }

@@ -66,11 +66,7 @@ std::string CleanCommentLine(std::string_view Line)
 class FTokenizer
 {
 public:
-	FTokenizer(const std::string& InFilePath, std::string_view InSource)
-		: FilePath(InFilePath)
-		, Source(InSource)
-	{
-	}
+	FTokenizer(const std::string& InFilePath, std::string_view InSource) : FilePath(InFilePath), Source(InSource) {}
 
 	FTokenizedFile Run()
 	{
@@ -340,7 +336,7 @@ private:
 					++Pos;
 				}
 				else if ((D == '+' || D == '-') && (Source[Pos - 1] == 'e' || Source[Pos - 1] == 'E' ||
-													 Source[Pos - 1] == 'p' || Source[Pos - 1] == 'P'))
+													Source[Pos - 1] == 'p' || Source[Pos - 1] == 'P'))
 				{
 					++Pos;
 				}
@@ -394,7 +390,7 @@ private:
 		if (Pos >= Source.size() || Source[Pos] != Quote)
 		{
 			throw FHeaderToolError(FilePath, StartLine,
-				Quote == '"' ? "unterminated string literal" : "unterminated character literal");
+								   Quote == '"' ? "unterminated string literal" : "unterminated character literal");
 		}
 		++Pos;
 		Token.Type = Quote == '"' ? ETokenType::String : ETokenType::Char;
@@ -438,7 +434,7 @@ private:
 	int SkipStartLine = 0;
 	FTokenizedFile Result;
 };
-}
+} // namespace
 
 FTokenizedFile TokenizeHeader(const std::string& FilePath, std::string_view Source)
 {
@@ -468,11 +464,21 @@ std::string UnquoteStringLiteral(const FToken& Token)
 			const char Escaped = Text[++Index];
 			switch (Escaped)
 			{
-				case 'n': C = '\n'; break;
-				case 't': C = '\t'; break;
-				case 'r': C = '\r'; break;
-				case '0': C = '\0'; break;
-				default: C = Escaped; break;
+				case 'n':
+					C = '\n';
+					break;
+				case 't':
+					C = '\t';
+					break;
+				case 'r':
+					C = '\r';
+					break;
+				case '0':
+					C = '\0';
+					break;
+				default:
+					C = Escaped;
+					break;
 			}
 		}
 		Value += C;

@@ -7,13 +7,14 @@
 
 struct FGeneratedFile
 {
-	std::string FileName; // inside the output folder: "<Header>.generated.h", "<Header>.gen.cpp", "<Module>.init.gen.cpp"
+	std::string
+		FileName; // inside the output folder: "<Header>.generated.h", "<Header>.gen.cpp", "<Module>.init.gen.cpp"
 	std::string Content;
 };
 
 struct FModuleDescription
 {
-	std::string ModuleName;  // "VantoroSDK"
+	std::string ModuleName;	 // "VantoroSDK"
 	std::string PackageName; // "/Script/VantoroSDK"
 };
 
@@ -25,4 +26,5 @@ struct FHeaderToGenerate
 
 // Writes the reflection code of one module: for each header its .generated.h and .gen.cpp, and the module's package
 // registration. The headers must have gone through ResolveModule together.
-std::vector<FGeneratedFile> GenerateModuleCode(const FModuleDescription& Module, const std::vector<FHeaderToGenerate>& Headers);
+std::vector<FGeneratedFile> GenerateModuleCode(const FModuleDescription& Module,
+											   const std::vector<FHeaderToGenerate>& Headers);

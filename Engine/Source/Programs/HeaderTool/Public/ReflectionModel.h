@@ -52,7 +52,7 @@ constexpr uint64_t UObjectWrapper = 0x4000000000000;
 constexpr uint64_t NativeAccessSpecifierPublic = 0x10000000000000;
 constexpr uint64_t NativeAccessSpecifierProtected = 0x20000000000000;
 constexpr uint64_t NativeAccessSpecifierPrivate = 0x40000000000000;
-}
+} // namespace PropertyFlags
 
 namespace FunctionFlags
 {
@@ -71,7 +71,7 @@ constexpr uint32_t BlueprintCallable = 0x4000000;
 constexpr uint32_t BlueprintEvent = 0x8000000;
 constexpr uint32_t BlueprintPure = 0x10000000;
 constexpr uint32_t Const = 0x40000000;
-}
+} // namespace FunctionFlags
 
 namespace ClassFlags
 {
@@ -84,7 +84,7 @@ constexpr uint32_t EditInlineNew = 0x1000;
 constexpr uint32_t DefaultToInstanced = 0x200000;
 constexpr uint32_t Interface = 0x4000;
 constexpr uint32_t MinimalAPI = 0x80000;
-}
+} // namespace ClassFlags
 
 enum class EPropertyKind
 {
@@ -113,8 +113,8 @@ struct FPropertyType
 	EPropertyKind Kind = EPropertyKind::Int;
 	// Struct, enum, delegate or object class name; the enum of a TEnumAsByte; the meta class of a TSubclassOf.
 	std::string TypeName;
-	bool bObjectPtr = false;  // TObjectPtr<T> rather than T*
-	bool bConstObject = false; // const T* (parameters)
+	bool bObjectPtr = false;		  // TObjectPtr<T> rather than T*
+	bool bConstObject = false;		  // const T* (parameters)
 	std::vector<FPropertyType> Inner; // array element, exactly one for Array
 
 	// The value type as it is stored in a container or parameter block, e.g. "TArray<FBrand>", "const UTexture2D*".
@@ -172,9 +172,10 @@ struct FFunctionDecl
 enum class EGeneratedBodyKind
 {
 	None,
-	GeneratedBody,       // GENERATED_BODY()
-	GeneratedClassBody,  // GENERATED_UCLASS_BODY(), GENERATED_UINTERFACE_BODY(): declares the ObjectInitializer constructor
-	GeneratedStructBody, // GENERATED_USTRUCT_BODY()
+	GeneratedBody,			// GENERATED_BODY()
+	GeneratedClassBody,		// GENERATED_UCLASS_BODY(), GENERATED_UINTERFACE_BODY(): declares the ObjectInitializer
+							// constructor
+	GeneratedStructBody,	// GENERATED_USTRUCT_BODY()
 	GeneratedInterfaceBody, // GENERATED_IINTERFACE_BODY()
 };
 
@@ -188,8 +189,8 @@ enum class ETypeKind
 struct FClassDecl
 {
 	ETypeKind Kind = ETypeKind::Class;
-	std::string Name;      // "UVantAPISubsystem", "FAdSurface", "UInteractionInterface"
-	std::string SuperName; // empty for a struct without base
+	std::string Name;						 // "UVantAPISubsystem", "FAdSurface", "UInteractionInterface"
+	std::string SuperName;					 // empty for a struct without base
 	std::vector<std::string> InterfaceNames; // native interfaces implemented: "IInteractionInterface"
 	std::string ApiMacro;
 	int Line = 0;
@@ -245,7 +246,7 @@ struct FDelegateDecl
 
 struct FParsedHeader
 {
-	std::string Path;     // as given on the command line
+	std::string Path;	  // as given on the command line
 	std::string BaseName; // file name without extension: the stem of its .generated.h / .gen.cpp
 	std::vector<FEnumDecl> Enums;
 	std::vector<FClassDecl> Structs;
@@ -253,5 +254,8 @@ struct FParsedHeader
 	std::vector<FDelegateDecl> Delegates;
 	int GeneratedIncludeLine = 0; // line of the #include "<BaseName>.generated.h", 0 when missing
 
-	bool HasReflectedTypes() const { return !Enums.empty() || !Structs.empty() || !Classes.empty() || !Delegates.empty(); }
+	bool HasReflectedTypes() const
+	{
+		return !Enums.empty() || !Structs.empty() || !Classes.empty() || !Delegates.empty();
+	}
 };

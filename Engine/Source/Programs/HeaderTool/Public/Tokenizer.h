@@ -23,7 +23,10 @@ struct FToken
 	// The comment block that ends right above this token (no blank line or code in between), markers stripped.
 	std::string Comment;
 
-	bool Is(std::string_view Value) const { return Type != ETokenType::String && Type != ETokenType::Char && Text == Value; }
+	bool Is(std::string_view Value) const
+	{
+		return Type != ETokenType::String && Type != ETokenType::Char && Text == Value;
+	}
 	bool IsIdentifier() const { return Type == ETokenType::Identifier; }
 };
 
