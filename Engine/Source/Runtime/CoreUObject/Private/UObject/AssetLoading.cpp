@@ -382,8 +382,11 @@ UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 
 		return nullptr;
 	}
 	FString PackageName(InLongPackageName);
-	int32 Dot = INDEX_NONE;
-	if (PackageName.FindChar(TEXT('.'), Dot))
+	// An object part after the last segment ("/Game/X/Y.Y") is not part of the package's name.
+	int32 Slash = INDEX_NONE;
+	PackageName.FindLastChar(TEXT('/'), Slash);
+	const int32 Dot = PackageName.Find(TEXT("."), ESearchCase::CaseSensitive, ESearchDir::FromStart, Slash + 1);
+	if (Dot != INDEX_NONE)
 	{
 		PackageName.LeftInline(Dot);
 	}

@@ -60,6 +60,11 @@ UObject* StaticConstructObject_Internal(const FStaticConstructObjectParameters& 
 	checkf(Class->ClassConstructor, TEXT("NewObject: class %s has no constructor"), *Class->GetName());
 	checkf(Params.Outer || Class->IsChildOf(UPackage::StaticClass()), TEXT("NewObject: only packages have no outer"));
 
+	if (!Class->HasAnyClassFlags(CLASS_Constructed | CLASS_Intrinsic))
+	{
+		// A class met through a property may be an unbuilt shell; its objects need its functions.
+		UE::CoreUObject::Private::ConstructRegisteredClass(Class);
+	}
 	FUObjectSystem& System = FUObjectSystem::Get();
 	const FName Name = Params.Name.IsNone() ? MakeUniqueObjectName(Params.Outer, Class) : Params.Name;
 	if (UObject* Existing = System.FindInHash(Params.Outer, Name))

@@ -8,8 +8,9 @@
 
 FUObjectSystem& FUObjectSystem::Get()
 {
-	static FUObjectSystem Singleton;
-	return Singleton;
+	// Never destroyed: objects outlive every static destructor, as in the engine.
+	static FUObjectSystem* Singleton = new FUObjectSystem();
+	return *Singleton;
 }
 
 int32 FUObjectSystem::AllocateIndex(UObject* Object)

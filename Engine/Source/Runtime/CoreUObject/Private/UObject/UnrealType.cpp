@@ -827,7 +827,14 @@ void FObjectProperty::CollectReferences(void* Value, FReferenceCollector& Collec
 void FObjectProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32 PortFlags, UObject*) const
 {
 	const UObject* Object = GetObjectPropertyValue(PropertyValue);
-	AppendText(ValueStr, Object ? Object->GetPathName() : FString(TEXT("None")), PortFlags);
+	if (Object)
+	{
+		AppendText(ValueStr, Object->GetPathName(), PortFlags);
+	}
+	else
+	{
+		ValueStr += TEXT("None");
+	}
 }
 
 const TCHAR* FObjectProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, UObject*, int32 PortFlags) const
@@ -919,7 +926,14 @@ FString FSoftObjectProperty::GetCPPType() const
 void FSoftObjectProperty::ExportTextItem_Direct(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32 PortFlags, UObject*) const
 {
 	const FSoftObjectPtr& Value = *static_cast<const FSoftObjectPtr*>(PropertyValue);
-	AppendText(ValueStr, Value.IsNull() ? FString(TEXT("None")) : Value.ToString(), PortFlags);
+	if (Value.IsNull())
+	{
+		ValueStr += TEXT("None");
+	}
+	else
+	{
+		AppendText(ValueStr, Value.ToString(), PortFlags);
+	}
 }
 
 const TCHAR* FSoftObjectProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, UObject*, int32 PortFlags) const

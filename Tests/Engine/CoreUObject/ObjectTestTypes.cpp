@@ -1,0 +1,66 @@
+#include "ObjectTestTypes.h"
+
+#include "UObject/UnrealType.h"
+
+int32 FTestLifetimes::Destroyed = 0;
+
+UTestInitObject::UTestInitObject(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+	NameInConstructor = GetName();
+	OuterInConstructor = GetOuter();
+	ClassInConstructor = GetClass();
+	bInitializerMatched = &FObjectInitializer::Get() == &ObjectInitializer && ObjectInitializer.GetObj() == this;
+	Component = CreateDefaultSubobject<UTestComponent>(TEXT("Component"));
+}
+
+void UTestInitObject::PostInitProperties()
+{
+	Super::PostInitProperties();
+	++PostInitCalls;
+}
+
+void UTestAsset::PostLoad()
+{
+	Super::PostLoad();
+	++PostLoadCalls;
+}
+
+void UTestEditable::PostEditChangeProperty(FPropertyChangedEvent& PropertyChangedEvent)
+{
+	Super::PostEditChangeProperty(PropertyChangedEvent);
+	ChangedProperties.Add(PropertyChangedEvent.GetPropertyName().ToString());
+	ChangedMembers.Add(PropertyChangedEvent.GetMemberPropertyName().ToString());
+}
+
+FString UTestEvents::Describe(const FString& Name, int32 Times, bool bShout, ETestColor Color, const FString& Suffix)
+{
+	FString Result;
+	for (int32 Index = 0; Index < Times; ++Index)
+	{
+		Result += bShout ? Name.ToUpper() : Name;
+	}
+	return Result + TEXT("/") + StaticEnum<ETestColor>()->GetNameStringByValue(int64(Color)) + Suffix;
+}
+
+void UTestEvents::Store(const FTestPoint& InPoint, UTestComponent* InComponent)
+{
+	StoredPoint = InPoint;
+	StoredComponent = InComponent;
+}
+
+void UTestEvents::OnHeard(int32 NewScore, const FString& Reason)
+{
+	Heard.Add(FString::Printf(TEXT("%d:%s"), NewScore, *Reason));
+	if (Source && Replacement)
+	{
+		Source->OnScoreChanged.RemoveDynamic(this, &UTestEvents::OnHeard);
+		Source->OnScoreChanged.AddDynamic(Replacement.Get(), &UTestEvents::OnHeard);
+		Replacement = nullptr;
+	}
+}
+
+void UTestEvents::NotReflected(int32 NewScore, const FString& Reason)
+{
+	Heard.Add(FString::Printf(TEXT("unreflected %d:%s"), NewScore, *Reason));
+}
