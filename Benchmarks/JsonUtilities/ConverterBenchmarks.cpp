@@ -10,22 +10,27 @@
 
 namespace
 {
-/** About 1 MB of a game answer's "data": a game with a few thousand ad surfaces, each with nested arrays of structures. */
+/** About 1 MB of a game answer's "data": a game with a few thousand ad surfaces, each with nested arrays of structures.
+ */
 const std::string& SampleDocument()
 {
-	static const std::string Document = [] {
-		std::string Text = "{\"game\":{\"gameId\":\"game-0001\",\"name\":\"Sample\",\"unselected\":[1,2,3],\"adSurfaces\":[";
+	static const std::string Document = []
+	{
+		std::string Text =
+			"{\"game\":{\"gameId\":\"game-0001\",\"name\":\"Sample\",\"unselected\":[1,2,3],\"adSurfaces\":[";
 		char Buffer[1024];
 		for (int32 Index = 0; Text.size() < 1'000'000; ++Index)
 		{
 			std::snprintf(Buffer, sizeof(Buffer),
-				"%s{\"adSurfaceId\":\"surface-%06d\",\"adType\":\"%s\",\"width\":%d,\"scale\":%d.5,"
-				"\"isGlobal\":%s,\"html\":null,\"brand\":{\"brandId\":\"brand-%d\",\"name\":\"Brand %d\","
-				"\"logoUrl\":\"https://cdn.example/brands/%d/logo.png\"},"
-				"\"targetingTags\":[\"outdoor\",\"wall\",\"lvl-%d\"],"
-				"\"contentTags\":[{\"contentId\":\"c-%d\",\"name\":\"sports\"},{\"contentId\":\"c-%d\",\"name\":\"music\"}]}",
-				Index == 0 ? "" : ",", Index, Index % 2 ? "VIDEO" : "banner", 128 + Index % 1024, Index % 4,
-				Index % 3 ? "true" : "false", Index % 97, Index % 97, Index % 97, Index % 17, Index, Index + 1);
+						  "%s{\"adSurfaceId\":\"surface-%06d\",\"adType\":\"%s\",\"width\":%d,\"scale\":%d.5,"
+						  "\"isGlobal\":%s,\"html\":null,\"brand\":{\"brandId\":\"brand-%d\",\"name\":\"Brand %d\","
+						  "\"logoUrl\":\"https://cdn.example/brands/%d/logo.png\"},"
+						  "\"targetingTags\":[\"outdoor\",\"wall\",\"lvl-%d\"],"
+						  "\"contentTags\":[{\"contentId\":\"c-%d\",\"name\":\"sports\"},{\"contentId\":\"c-%d\","
+						  "\"name\":\"music\"}]}",
+						  Index == 0 ? "" : ",", Index, Index % 2 ? "VIDEO" : "banner", 128 + Index % 1024, Index % 4,
+						  Index % 3 ? "true" : "false", Index % 97, Index % 97, Index % 97, Index % 17, Index,
+						  Index + 1);
 			Text += Buffer;
 		}
 		Text += "]}}";

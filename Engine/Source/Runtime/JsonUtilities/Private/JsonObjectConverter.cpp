@@ -72,7 +72,7 @@ int32 FindDeclaredEnumerator(const UEnum& Enum, const FString& Name)
 }
 
 bool ReadEnum(const FJsonValue& Value, const UEnum& Enum, const FNumericProperty& Underlying, void* Dest,
-	FJsonToStructContext& Context)
+			  FJsonToStructContext& Context)
 {
 	int32 Index = INDEX_NONE;
 	if (Value.Type == EJson::String)
@@ -141,7 +141,8 @@ bool ReadNumber(const FJsonValue& Value, const FNumericProperty& Property, void*
 	{
 		if (Property.IsA<FFloatProperty>() && std::isfinite(Number) && std::fabs(Number) > FLT_MAX)
 		{
-			return Context.Fail(FString::Printf(TEXT("%s is outside the range of float"), *FString::SanitizeFloat(Number, 0)));
+			return Context.Fail(
+				FString::Printf(TEXT("%s is outside the range of float"), *FString::SanitizeFloat(Number, 0)));
 		}
 		Property.SetFloatingPointPropertyValue(Dest, Number);
 		return true;
@@ -156,8 +157,8 @@ bool ReadNumber(const FJsonValue& Value, const FNumericProperty& Property, void*
 	const double Whole = std::trunc(Number);
 	if (!(Whole >= Lowest && Whole <= Highest))
 	{
-		return Context.Fail(FString::Printf(
-			TEXT("%s is outside the range of %s"), *FString::SanitizeFloat(Number, 0), *Property.GetCPPType()));
+		return Context.Fail(FString::Printf(TEXT("%s is outside the range of %s"), *FString::SanitizeFloat(Number, 0),
+											*Property.GetCPPType()));
 	}
 	Property.SetIntPropertyValue(Dest, static_cast<int64>(Whole));
 	return true;
@@ -294,8 +295,9 @@ bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJ
 } // namespace
 
 bool FJsonObjectConverter::JsonObjectToUStruct(const TSharedRef<FJsonObject>& JsonObject,
-	const UStruct* StructDefinition, void* OutStruct, int64 CheckFlags, int64 SkipFlags, const bool bStrictMode,
-	FText* OutFailReason, const CustomImportCallback* ImportCb)
+											   const UStruct* StructDefinition, void* OutStruct, int64 CheckFlags,
+											   int64 SkipFlags, const bool bStrictMode, FText* OutFailReason,
+											   const CustomImportCallback* ImportCb)
 {
 	check(StructDefinition != nullptr && OutStruct != nullptr);
 

@@ -14,7 +14,7 @@ class JSONUTILITIES_API FJsonObjectConverter
 public:
 	/** Imports one value itself when it returns true; otherwise the converter's own rules apply. */
 	DECLARE_DELEGATE_RetVal_ThreeParams(bool, CustomImportCallback, const TSharedPtr<FJsonValue>& /*JsonValue*/,
-		FProperty* /*Property*/, void* /*OutValue*/);
+										FProperty* /*Property*/, void* /*OutValue*/);
 
 	/**
 	 * Sets each property of StructDefinition (its bases' included) from the member of JsonObject with
@@ -24,15 +24,16 @@ public:
 	 * property without a member fails. On failure OutFailReason, when given, says which property and why.
 	 */
 	static bool JsonObjectToUStruct(const TSharedRef<FJsonObject>& JsonObject, const UStruct* StructDefinition,
-		void* OutStruct, int64 CheckFlags = 0, int64 SkipFlags = 0, const bool bStrictMode = false,
-		FText* OutFailReason = nullptr, const CustomImportCallback* ImportCb = nullptr);
+									void* OutStruct, int64 CheckFlags = 0, int64 SkipFlags = 0,
+									const bool bStrictMode = false, FText* OutFailReason = nullptr,
+									const CustomImportCallback* ImportCb = nullptr);
 
 	template <typename OutStructType>
 	static bool JsonObjectToUStruct(const TSharedRef<FJsonObject>& JsonObject, OutStructType* OutStruct,
-		int64 CheckFlags = 0, int64 SkipFlags = 0, const bool bStrictMode = false, FText* OutFailReason = nullptr,
-		const CustomImportCallback* ImportCb = nullptr)
+									int64 CheckFlags = 0, int64 SkipFlags = 0, const bool bStrictMode = false,
+									FText* OutFailReason = nullptr, const CustomImportCallback* ImportCb = nullptr)
 	{
 		return JsonObjectToUStruct(JsonObject, OutStructType::StaticStruct(), OutStruct, CheckFlags, SkipFlags,
-			bStrictMode, OutFailReason, ImportCb);
+								   bStrictMode, OutFailReason, ImportCb);
 	}
 };
