@@ -159,6 +159,16 @@ public:
 		check(Count >= 0);
 		const SizeType First = ArrayNum;
 		Grow(ArrayNum + Count);
+		if constexpr (std::is_trivial_v<ElementType>)
+		{
+			// One pass for plain data: a loop over byte elements cannot be vectorised, as they may alias ArrayNum.
+			if (Count > 0)
+			{
+				std::memset(static_cast<void*>(Data + ArrayNum), 0, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+			}
+			ArrayNum += Count;
+			return First;
+		}
 		for (SizeType Index = 0; Index < Count; ++Index)
 		{
 			new (Data + ArrayNum) ElementType{};
@@ -210,6 +220,12 @@ public:
 			return;
 		}
 		Grow(ArrayNum + Count);
+		if constexpr (std::is_trivially_copyable_v<ElementType>)
+		{
+			std::memcpy(static_cast<void*>(Data + ArrayNum), Ptr, static_cast<SIZE_T>(Count) * sizeof(ElementType));
+			ArrayNum += Count;
+			return;
+		}
 		for (SizeType Index = 0; Index < Count; ++Index)
 		{
 			new (Data + ArrayNum) ElementType(Ptr[Index]);
