@@ -21,17 +21,24 @@ struct FJpegErrorManager
 	std::jmp_buf JumpBuffer;
 };
 
-[[noreturn]] void FailJpeg(j_common_ptr Info, const TCHAR* Message)
+// Nothing with a destructor may be alive in these frames when they jump.
+[[noreturn]] void JumpOut(j_common_ptr Info)
 {
-	UE_LOG(LogImageWrapper, Verbose, TEXT("JPEG error: %s"), Message);
 	std::longjmp(reinterpret_cast<FJpegErrorManager*>(Info->err)->JumpBuffer, 1);
+}
+
+[[noreturn]] void FailJpeg(j_common_ptr Info, const TCHAR* Reason)
+{
+	UE_LOG(LogImageWrapper, Verbose, TEXT("JPEG error: %s"), Reason);
+	JumpOut(Info);
 }
 
 [[noreturn]] void OnJpegError(j_common_ptr Info)
 {
 	char Message[JMSG_LENGTH_MAX] = {};
 	(*Info->err->format_message)(Info, Message);
-	FailJpeg(Info, UTF8_TO_TCHAR(Message));
+	UE_LOG(LogImageWrapper, Verbose, TEXT("JPEG error: %s"), UTF8_TO_TCHAR(Message));
+	JumpOut(Info);
 }
 
 // libjpeg warns about corrupt or truncated data and decodes on with made-up pixels; such an image is refused.
