@@ -1,0 +1,3 @@
+#include "UMGPrivate.h"
+
+DEFINE_LOG_CATEGORY(LogUMG);
