@@ -170,10 +170,11 @@ TEST(GarbageCollectionTest, RepeatedCreationDoesNotAccumulate)
 
 TEST(GarbageCollectionTest, TypeDescriptionsSurviveCollection)
 {
+	UPackage* Transient = GetTransientPackage();
 	CollectGarbage();
 	EXPECT_EQ(FindObject<UClass>(nullptr, TEXT("/Script/CoreUObjectTests.TestScorer")), UTestScorer::StaticClass());
 	EXPECT_EQ(FindObject<UEnum>(nullptr, TEXT("/Script/CoreUObjectTests.ETestColor")), StaticEnum<ETestColor>());
 	EXPECT_NE(UTestScorer::StaticClass()->FindFunctionByName(TEXT("AddScore")), nullptr);
-	EXPECT_NE(FindObject<UPackage>(nullptr, TEXT("/Engine/Transient")), nullptr);
+	EXPECT_EQ(FindObject<UPackage>(nullptr, TEXT("/Engine/Transient")), Transient);
 	EXPECT_EQ(NewObject<UTestScorer>()->Twice(2), 4);
 }

@@ -64,3 +64,23 @@ void UTestEvents::NotReflected(int32 NewScore, const FString& Reason)
 {
 	Heard.Add(FString::Printf(TEXT("unreflected %d:%s"), NewScore, *Reason));
 }
+
+FString UTestEvents::WhoAmI() const
+{
+	return TEXT("base");
+}
+
+FString UTestDerivedEvents::WhoAmI() const
+{
+	return TEXT("derived");
+}
+
+FString UTestLoudScorer::Describe_Implementation(bool bLoud)
+{
+	return bLoud ? FString(TEXT("LOUDER")) : FString(TEXT("louder"));
+}
+
+int32 UTestLoudScorer::Poke_Implementation(int32 Strength)
+{
+	return Strength * 2;
+}

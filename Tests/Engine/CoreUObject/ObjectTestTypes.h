@@ -193,6 +193,9 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Test")
 	void Store(const FTestPoint& InPoint, UTestComponent* InComponent);
 
+	UFUNCTION(BlueprintCallable, Category = "Test")
+	virtual FString WhoAmI() const;
+
 	UPROPERTY()
 	FTestPoint StoredPoint;
 
@@ -209,4 +212,24 @@ public:
 	TArray<FString> Heard;
 	TObjectPtr<UTestScorer> Source;
 	TObjectPtr<UTestEvents> Replacement;
+};
+
+/** Overrides native virtuals behind reflected functions, without reflecting anything itself. */
+UCLASS()
+class UTestDerivedEvents : public UTestEvents
+{
+	GENERATED_BODY()
+
+public:
+	virtual FString WhoAmI() const override;
+};
+
+UCLASS()
+class UTestLoudScorer : public UTestScorer
+{
+	GENERATED_BODY()
+
+public:
+	virtual FString Describe_Implementation(bool bLoud) override;
+	virtual int32 Poke_Implementation(int32 Strength) override;
 };

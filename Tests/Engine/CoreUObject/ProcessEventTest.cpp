@@ -78,6 +78,20 @@ TEST(ProcessEventTest, NativeEventRunsTheNativeImplementation)
 	EXPECT_EQ(Scorer->Describe(false), TEXT("native"));
 }
 
+TEST(ProcessEventTest, ReflectedCallsOfVirtualsRunTheMostDerivedNativeOverride)
+{
+	UTestEvents* Derived = NewObject<UTestDerivedEvents>();
+	FBlueprintCall Call(Derived, TEXT("WhoAmI"));
+	EXPECT_EQ(Call.GetFunction()->GetOuter(), UTestEvents::StaticClass());
+	ASSERT_TRUE(Call.Invoke());
+	EXPECT_EQ(Call.Get<FString>(), TEXT("derived"));
+
+	UTestScorer* Loud = NewObject<UTestLoudScorer>();
+	EXPECT_EQ(Loud->Describe(true), TEXT("LOUDER"));
+	EXPECT_EQ(ITestPokeable::Execute_Poke(Loud, 4), 8);
+	EXPECT_TRUE(UTestLoudScorer::StaticClass()->ImplementsInterface(UTestPokeable::StaticClass()));
+}
+
 TEST(ProcessEventTest, BlueprintOverridesWinOverNativeImplementations)
 {
 	UClass* Blueprint = ScorerBlueprint();

@@ -80,8 +80,10 @@ namespace
 			{
 				return Fail(FString::Printf(TEXT("%s needs a JSON object"), *Struct->GetName()));
 			}
-			for (auto Member = Json.MemberBegin(); Member != Json.MemberEnd(); ++Member)
+			// Iterator comparisons of RapidJSON are ambiguous under C++20's rewritten operators; count instead.
+			for (rapidjson::SizeType Index = 0; Index < Json.MemberCount(); ++Index)
 			{
+				const auto Member = Json.MemberBegin() + Index;
 				const FString MemberName = ToFString(Member->name);
 				FProperty* Property = Struct->FindPropertyByName(FName(MemberName));
 				if (!Property)
@@ -309,13 +311,12 @@ namespace
 											 UTF8_TO_TCHAR(Document.HasParseError() ? rapidjson::GetParseError_En(Document.GetParseError()) : "")));
 			return nullptr;
 		}
-		const auto ClassMember = Document.FindMember("Class");
-		if (ClassMember == Document.MemberEnd() || !ClassMember->value.IsString())
+		if (!Document.HasMember("Class") || !Document["Class"].IsString())
 		{
 			ReportLoadFailure(LoadFlags, FString::Printf(TEXT("%s names no class"), *FileName));
 			return nullptr;
 		}
-		const FString ClassPath = ToFString(ClassMember->value);
+		const FString ClassPath = ToFString(Document["Class"]);
 		UClass* Class = FindObject<UClass>(nullptr, *ClassPath);
 		if (!Class || Class->HasAnyClassFlags(CLASS_Abstract))
 		{
@@ -323,17 +324,17 @@ namespace
 			return nullptr;
 		}
 		FString ObjectName = LastSegment(PackageName);
-		if (const auto NameMember = Document.FindMember("Name"); NameMember != Document.MemberEnd())
+		if (Document.HasMember("Name"))
 		{
-			ObjectName = NameMember->value.IsString() ? ToFString(NameMember->value) : FString();
+			ObjectName = Document["Name"].IsString() ? ToFString(Document["Name"]) : FString();
 			if (ObjectName.IsEmpty() || ObjectName.Contains(TEXT(".")) || ObjectName.Contains(TEXT(":")) || ObjectName.Contains(TEXT("/")))
 			{
 				ReportLoadFailure(LoadFlags, FString::Printf(TEXT("%s: bad object name"), *FileName));
 				return nullptr;
 			}
 		}
-		const auto PropertiesMember = Document.FindMember("Properties");
-		if (PropertiesMember != Document.MemberEnd() && !PropertiesMember->value.IsObject())
+		const rapidjson::Value* Properties = Document.HasMember("Properties") ? &Document["Properties"] : nullptr;
+		if (Properties && !Properties->IsObject())
 		{
 			ReportLoadFailure(LoadFlags, FString::Printf(TEXT("%s: Properties must be an object"), *FileName));
 			return nullptr;
@@ -348,7 +349,7 @@ namespace
 		}
 		UObject* Object = NewObject<UObject>(Package, Class, FName(ObjectName), RF_Public | RF_WasLoaded);
 		FAssetReader Reader(FileName);
-		if (PropertiesMember != Document.MemberEnd() && !Reader.ReadStruct(Class, Object, PropertiesMember->value))
+		if (Properties && !Reader.ReadStruct(Class, Object, *Properties))
 		{
 			ReportLoadFailure(LoadFlags, FString::Printf(TEXT("%s: %s"), *FileName, *Reader.GetError()));
 			FUObjectSystem::Discard(Object);

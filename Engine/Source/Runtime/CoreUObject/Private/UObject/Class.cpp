@@ -14,7 +14,7 @@
 		static UClass* PrivateStaticClass = nullptr; \
 		if (!PrivateStaticClass) \
 		{ \
-			GetPrivateStaticClassBody(StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass, &TClass::StaticRegisterNatives##TClass, \
+			GetPrivateStaticClassBody(StaticPackage(), &TEXT(#TClass)[1], PrivateStaticClass, &TClass::StaticRegisterNatives##TClass, \
 				sizeof(TClass), alignof(TClass), TClass::StaticClassFlags | CLASS_Intrinsic, &TClass::__DefaultConstructor, \
 				&TClass::AddReferencedObjects, &TClass::Super::GetPrivateStaticClass); \
 		} \

@@ -262,7 +262,7 @@ public: \
 		static UClass* PrivateStaticClass = nullptr; \
 		if (!PrivateStaticClass) \
 		{ \
-			GetPrivateStaticClassBody(StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass, \
+			GetPrivateStaticClassBody(StaticPackage(), &TEXT(#TClass)[1], PrivateStaticClass, \
 				&TClass::StaticRegisterNatives##TClass, sizeof(TClass), alignof(TClass), TClass::StaticClassFlags, \
 				&TClass::__DefaultConstructor, &TClass::AddReferencedObjects, &TClass::Super::GetPrivateStaticClass); \
 		} \

@@ -55,9 +55,14 @@ public:
 	T& operator*() const { return *Object; }
 	explicit operator bool() const { return Object != nullptr; }
 
-	friend bool operator==(const TObjectPtr& Lhs, const TObjectPtr& Rhs) { return Lhs.Object == Rhs.Object; }
+	// Templates only, so that no comparison needs a conversion and C++20's reversed candidates never tie.
 	template <typename U>
-	friend bool operator==(const TObjectPtr& Lhs, const U* Rhs)
+	friend bool operator==(const TObjectPtr& Lhs, const TObjectPtr<U>& Rhs)
+	{
+		return Lhs.Object == Rhs.Get();
+	}
+	template <typename U>
+	friend bool operator==(const TObjectPtr& Lhs, U* Rhs)
 	{
 		return Lhs.Object == Rhs;
 	}
