@@ -219,3 +219,26 @@ TEST_F(LoadingTest, NamedObjectAndMissingReferenceLoad)
 	ASSERT_NE(Inner, nullptr);
 	EXPECT_EQ(Inner->Other, nullptr);
 }
+
+TEST_F(LoadingTest, UnreflectedMembersReachTheObjectAsJson)
+{
+	WriteAsset("Data/Custom", R"({ "Class": "/Script/CoreUObjectTests.TestCustomAsset", "Properties": { "Version": 2 },
+		"Extra": { "X": 5, "Label": "side" }, "Note": [1, "two"] })");
+	UTestCustomAsset* Custom = LoadObject<UTestCustomAsset>(nullptr, TEXT("/Game/Data/Custom"));
+	ASSERT_NE(Custom, nullptr);
+	EXPECT_EQ(Custom->Version, 2);
+	EXPECT_EQ(Custom->Extra.X, 5);
+	EXPECT_EQ(Custom->Extra.Label, TEXT("side"));
+	EXPECT_EQ(Custom->UnreflectedNames, (TArray<FString>{TEXT("Extra"), TEXT("Note")}));
+
+	// Data the object refuses fails the whole load.
+	WriteAsset("Data/Refused", R"({ "Class": "/Script/CoreUObjectTests.TestCustomAsset", "Extra": { "X": "five" } })");
+	EXPECT_EQ(LoadObject<UTestCustomAsset>(nullptr, TEXT("/Game/Data/Refused")), nullptr);
+	EXPECT_EQ(FindObject<UObject>(nullptr, TEXT("/Game/Data/Refused.Refused")), nullptr);
+
+	FTestPoint Point;
+	EXPECT_TRUE(ImportStructFromAssetJson(FTestPoint::StaticStruct(), &Point, TEXT("{\"x\": 3}"), nullptr));
+	EXPECT_EQ(Point.X, 3);
+	EXPECT_FALSE(ImportStructFromAssetJson(FTestPoint::StaticStruct(), &Point, TEXT("[3]"), nullptr));
+	EXPECT_FALSE(ImportStructFromAssetJson(FTestPoint::StaticStruct(), &Point, TEXT("{\"X\": 3"), nullptr));
+}

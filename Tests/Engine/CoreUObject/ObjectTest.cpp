@@ -177,3 +177,38 @@ TEST(ObjectDeathTest, ConstructingWithATakenNameOrAnAbstractClassFails)
 	EXPECT_DEATH(CastChecked<UTestScorer>(static_cast<UObject*>(NewObject<UTestComponent>())), "unrelated");
 	EXPECT_DEATH(FObjectInitializer::Get(), "No object is being constructed");
 }
+
+TEST(ObjectTest, ModifyMarksTheOwningPackageDirty)
+{
+	UPackage* Package = CreatePackage(TEXT("/Temp/ObjectTest/Dirty"));
+	UTestComponent* Component = NewObject<UTestComponent>(NewObject<UTestInitObject>(Package));
+	EXPECT_FALSE(Package->IsDirty());
+	EXPECT_FALSE(Component->Modify());
+	EXPECT_TRUE(Package->IsDirty());
+	Package->SetDirtyFlag(false);
+	EXPECT_FALSE(Component->Modify(false));
+	EXPECT_FALSE(Package->IsDirty());
+	EXPECT_TRUE(Component->MarkPackageDirty());
+
+	UTestComponent* Transient = NewObject<UTestComponent>();
+	EXPECT_FALSE(Transient->MarkPackageDirty());
+	EXPECT_FALSE(GetTransientPackage()->IsDirty());
+	EXPECT_FALSE(UTestComponent::StaticClass()->MarkPackageDirty());
+}
+
+TEST(ObjectTest, ObjectPointersCompareWithRawPointers)
+{
+	UTestComponent* Component = NewObject<UTestComponent>();
+	UTestComponent* Other = NewObject<UTestComponent>();
+	TArray<TObjectPtr<UTestComponent>> Held{Component};
+	EXPECT_TRUE(Held.Contains(Component));
+	EXPECT_FALSE(Held.Contains(Other));
+	const TObjectPtr<UObject> Wide = Component;
+	EXPECT_TRUE(Wide == Held[0]);
+	EXPECT_TRUE(Held[0] == Component);
+	EXPECT_TRUE(Component == Held[0]);
+	EXPECT_TRUE(Held[0] != Other);
+	EXPECT_FALSE(Held[0] == nullptr);
+	const UObject* AsConst = Component;
+	EXPECT_TRUE(Wide == AsConst);
+}

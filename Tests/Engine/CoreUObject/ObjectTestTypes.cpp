@@ -84,3 +84,13 @@ int32 UTestLoudScorer::Poke_Implementation(int32 Strength)
 {
 	return Strength * 2;
 }
+
+bool UTestCustomAsset::PostLoadUnreflectedAssetData(const TMap<FString, FString>& MemberJsonByName)
+{
+	for (const TPair<FString, FString>& Member : MemberJsonByName)
+	{
+		UnreflectedNames.Add(Member.Key);
+	}
+	const FString* ExtraJson = MemberJsonByName.Find(TEXT("Extra"));
+	return !ExtraJson || ImportStructFromAssetJson(FTestPoint::StaticStruct(), &Extra, *ExtraJson, this);
+}

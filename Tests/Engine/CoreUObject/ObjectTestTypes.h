@@ -233,3 +233,19 @@ public:
 	virtual FString Describe_Implementation(bool bLoud) override;
 	virtual int32 Poke_Implementation(int32 Strength) override;
 };
+
+/** Keeps part of its asset data outside reflected properties. */
+UCLASS()
+class UTestCustomAsset : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UPROPERTY()
+	int32 Version = 0;
+
+	FTestPoint Extra;
+	TArray<FString> UnreflectedNames;
+
+	virtual bool PostLoadUnreflectedAssetData(const TMap<FString, FString>& MemberJsonByName) override;
+};

@@ -16,6 +16,8 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <limits>
 
@@ -283,6 +285,20 @@ namespace
 		FString Error;
 	};
 
+	FString ToJsonText(const rapidjson::Value& Value)
+	{
+		rapidjson::StringBuffer Buffer;
+		rapidjson::Writer<rapidjson::StringBuffer> Writer(Buffer);
+		Value.Accept(Writer);
+		return FString(UTF8_TO_TCHAR(Buffer.GetString()));
+	}
+
+	bool IsFormatMember(const FString& Name)
+	{
+		return Name.Equals(TEXT("Class"), ESearchCase::CaseSensitive) || Name.Equals(TEXT("Name"), ESearchCase::CaseSensitive) ||
+			Name.Equals(TEXT("Properties"), ESearchCase::CaseSensitive);
+	}
+
 	void ReportLoadFailure(uint32 LoadFlags, const FString& Message)
 	{
 		if (!(LoadFlags & (LOAD_NoWarn | LOAD_Quiet)))
@@ -359,6 +375,26 @@ namespace
 			}
 			return nullptr;
 		}
+		TMap<FString, FString> Unreflected;
+		for (rapidjson::SizeType Index = 0; Index < Document.MemberCount(); ++Index)
+		{
+			const auto Member = Document.MemberBegin() + Index;
+			const FString MemberName = ToFString(Member->name);
+			if (!IsFormatMember(MemberName))
+			{
+				Unreflected.Add(MemberName, ToJsonText(Member->value));
+			}
+		}
+		if (!Object->PostLoadUnreflectedAssetData(Unreflected))
+		{
+			ReportLoadFailure(LoadFlags, FString::Printf(TEXT("%s: %s refused its asset data"), *FileName, *Class->GetName()));
+			FUObjectSystem::Discard(Object);
+			if (bNewPackage)
+			{
+				FUObjectSystem::Discard(Package);
+			}
+			return nullptr;
+		}
 		Object->PostLoad();
 		Object->SetFlags(RF_LoadCompleted);
 		Package->MarkAsFullyLoaded();
@@ -374,6 +410,26 @@ namespace
 		}
 		return Text;
 	}
+}
+
+bool ImportStructFromAssetJson(const UScriptStruct* Struct, void* Dest, const FString& JsonObjectText, UObject* Owner)
+{
+	check(Struct && Dest);
+	const FString Context = Owner ? Owner->GetPathName() : Struct->GetName();
+	rapidjson::Document Document;
+	Document.Parse<rapidjson::kParseIterativeFlag>(TCHAR_TO_UTF8(*JsonObjectText));
+	if (Document.HasParseError())
+	{
+		UE_LOG(LogLinker, Warning, TEXT("%s: %s"), *Context, UTF8_TO_TCHAR(rapidjson::GetParseError_En(Document.GetParseError())));
+		return false;
+	}
+	FAssetReader Reader(Context);
+	if (!Reader.ReadStruct(Struct, Dest, Document))
+	{
+		UE_LOG(LogLinker, Warning, TEXT("%s: %s"), *Context, *Reader.GetError());
+		return false;
+	}
+	return true;
 }
 
 UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags)

@@ -187,6 +187,31 @@ UWorld* UObject::GetWorld() const
 	return OuterPrivate && !HasAnyFlags(RF_ClassDefaultObject) ? OuterPrivate->GetWorld() : nullptr;
 }
 
+bool UObject::PostLoadUnreflectedAssetData(const TMap<FString, FString>&)
+{
+	return true;
+}
+
+bool UObject::Modify(bool bAlwaysMarkDirty)
+{
+	if (bAlwaysMarkDirty)
+	{
+		MarkPackageDirty();
+	}
+	return false;
+}
+
+bool UObject::MarkPackageDirty() const
+{
+	UPackage* Package = GetPackage();
+	if (!Package || Package == GetTransientPackage() || Package->HasAnyPackageFlags(PKG_CompiledIn))
+	{
+		return false;
+	}
+	Package->SetDirtyFlag(true);
+	return true;
+}
+
 void UObject::PreEditChange(FProperty*)
 {
 }

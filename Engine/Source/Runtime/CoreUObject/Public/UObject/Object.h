@@ -4,6 +4,7 @@
 #include "UObject/NameTypes.h"
 #include "UObject/ObjectMacros.h"
 #include "UObject/UObjectGlobals.h"
+#include "Containers/Map.h"
 
 class UClass;
 class UFunction;
@@ -108,6 +109,18 @@ public:
 
 	/** The world the object lives in: the outer's, unless a class knows better. */
 	virtual UWorld* GetWorld() const;
+
+	/**
+	 * Hands the members of the object's asset file that are not "Class", "Name" or "Properties" to the
+	 * object after its reflected properties were read, as raw JSON text by member name. Returning
+	 * false fails the load. Classes that keep data outside reflected properties read it here.
+	 */
+	virtual bool PostLoadUnreflectedAssetData(const TMap<FString, FString>& MemberJsonByName);
+
+	/** Records that the object is about to change: marks its package dirty. There is no undo buffer, so it returns false. */
+	virtual bool Modify(bool bAlwaysMarkDirty = true);
+	/** Marks the object's package dirty unless it is the transient package; whether it is dirty now. */
+	bool MarkPackageDirty() const;
 
 	/** Editor notifications around a property edit. */
 	virtual void PreEditChange(FProperty* PropertyAboutToChange);

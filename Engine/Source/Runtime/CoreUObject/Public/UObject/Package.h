@@ -19,7 +19,12 @@ public:
 	bool IsFullyLoaded() const { return bHasBeenFullyLoaded; }
 	void MarkAsFullyLoaded() { bHasBeenFullyLoaded = true; }
 
+	/** Whether something in the package changed since it was loaded or made. */
+	void SetDirtyFlag(bool bIsDirty) { bDirty = bIsDirty; }
+	bool IsDirty() const { return bDirty; }
+
 private:
 	EPackageFlags PackageFlags = PKG_None;
 	bool bHasBeenFullyLoaded = false;
+	bool bDirty = false;
 };

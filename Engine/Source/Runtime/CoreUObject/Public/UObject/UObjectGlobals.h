@@ -8,6 +8,7 @@
 class UObject;
 class UClass;
 class UPackage;
+class UScriptStruct;
 class FProperty;
 template <typename T>
 class TObjectPtr;
@@ -150,6 +151,13 @@ COREUOBJECT_API UPackage* CreatePackage(const TCHAR* PackageName);
  * returns it when it is loaded already. A missing, unreadable or malformed file gives null.
  */
 COREUOBJECT_API UPackage* LoadPackage(UPackage* InOuter, const TCHAR* InLongPackageName, uint32 LoadFlags);
+
+/**
+ * Reads a JSON object text into a value of Struct by the rules of content assets (see the README);
+ * false, with the value partly written, when the text is not such an object. Owner names the
+ * asset in warnings and may be null.
+ */
+COREUOBJECT_API bool ImportStructFromAssetJson(const UScriptStruct* Struct, void* Dest, const FString& JsonObjectText, UObject* Owner);
 
 /**
  * Finds or loads an object by path: "/Game/X/Y.Name", or "/Game/X/Y" for the object named after
