@@ -1,6 +1,9 @@
 #include "EngineTestTypes.h"
 
 #include "Components/SceneComponent.h"
+#include "HttpModule.h"
+#include "Interfaces/IHttpRequest.h"
+#include "Interfaces/IHttpResponse.h"
 
 TArray<FString>& FLifecycleLog::Events()
 {
@@ -97,6 +100,49 @@ void ULifecycleTestSubsystem::Deinitialize()
 {
 	FLifecycleLog::Record(TEXT("Subsystem.Deinitialize"));
 	Super::Deinitialize();
+}
+
+FString& UReportingTestSubsystem::ReportUrl()
+{
+	static FString Url;
+	return Url;
+}
+
+int32& UReportingTestSubsystem::DeliveredStatus()
+{
+	static int32 Status = 0;
+	return Status;
+}
+
+bool UReportingTestSubsystem::ShouldCreateSubsystem(UObject*) const
+{
+	return !ReportUrl().IsEmpty();
+}
+
+void UReportingTestSubsystem::Deinitialize()
+{
+	SendReport();
+	Super::Deinitialize();
+}
+
+void UReportingTestSubsystem::SendReport()
+{
+	if (ReportUrl().IsEmpty())
+	{
+		return;
+	}
+	FLifecycleLog::Record(TEXT("Report.Sent"));
+	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
+	Request->SetVerb(TEXT("POST"));
+	Request->SetURL(ReportUrl());
+	Request->SetContentAsString(TEXT("engagement"));
+	Request->OnProcessRequestComplete().BindLambda(
+		[](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
+		{
+			FLifecycleLog::Record(TEXT("Report.Delivered"));
+			DeliveredStatus() = bConnected && Response ? Response->GetResponseCode() : -1;
+		});
+	Request->ProcessRequest();
 }
 
 bool URefusingTestSubsystem::ShouldCreateSubsystem(UObject*) const

@@ -81,6 +81,24 @@ public:
 	virtual void Deinitialize() override;
 };
 
+/** Exists only while a test gives it a URL; sends one report there from Deinitialize, as the plug-in does. */
+UCLASS()
+class UReportingTestSubsystem : public UGameInstanceSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	static FString& ReportUrl();
+	/** The status of the report's answer once it is delivered; 0 until then, -1 for no answer. */
+	static int32& DeliveredStatus();
+
+	virtual bool ShouldCreateSubsystem(UObject* Outer) const override;
+	virtual void Deinitialize() override;
+
+	/** Posts one report to ReportUrl when there is one. */
+	void SendReport();
+};
+
 /** Declines to be created. */
 UCLASS()
 class URefusingTestSubsystem : public UGameInstanceSubsystem

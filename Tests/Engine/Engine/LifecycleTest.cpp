@@ -107,11 +107,11 @@ TEST(LifecycleTest, EditorWorldsInitializeActorsButNeverPlay)
 	ALifecycleTestActor* Actor = Scene.SpawnActor<ALifecycleTestActor>();
 	Host.BeginPlay();
 	Host.TickFrames(3);
+	EXPECT_TRUE(Actor->IsActorInitialized());
+	EXPECT_FALSE(Actor->HasActorBegunPlay());
 	Host.Shutdown();
 	EXPECT_EQ(ToStd(TakeEvents()),
 			  (std::vector<std::string>{"Component.OnRegister", "Actor.PostInitializeComponents"}));
-	EXPECT_TRUE(Actor->IsActorInitialized());
-	EXPECT_FALSE(Actor->HasActorBegunPlay());
 }
 
 TEST(LifecycleTest, GameInstanceMakesOneInstanceOfEachSubsystemThatAgrees)
