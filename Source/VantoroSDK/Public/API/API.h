@@ -1,0 +1,100 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "API/Data/GameAPIDataStructs.h"
+#include "API/Data/VantAPICredentials.h"
+#include "Dom/JsonObject.h"
+#include "Engine/Engine.h"
+#include "HttpModule.h"
+#include "Interfaces/IHttpRequest.h"
+#include "Interfaces/IHttpResponse.h"
+#include "JsonObjectConverter.h"
+#include "Templates/Function.h"
+
+/**
+ * The transport of the service client: turns one GraphQL operation into one signed POST to the endpoint and hands
+ * the decoded answer to the operation's callback, exactly once.
+ */
+class VANTOROSDK_API API
+{
+public:
+	API(const FString& InAPIKey, const FString& InPrivateKey, const EAPIEnv& Env);
+	API();
+
+	FString GetUrl() const { return URL; }
+	void SetURL(const FString& InURL) { URL = InURL; }
+	void SetAPIKey(const FString& InAPIKey) { APIKey = InAPIKey; }
+	void SetPrivateKey(const FString& InPrivateKey) { PrivateKey = InPrivateKey; }
+	FString GetAuthToken() const { return AuthToken; }
+	void SetAuthToken(const FString& InAuthToken) { AuthToken = InAuthToken; }
+	bool IsAutorized() const { return !AuthToken.IsEmpty(); }
+
+	/** The endpoint of Env from the game config ([VantoroSDK] in DefaultGame.ini); empty for an unknown value. */
+	FString GetURL(EAPIEnv Env) const;
+
+	/** The Authorization header value; the fourth parameter is unused, the key comes from PrivateKey. */
+	FString AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,
+		const FString& Unused, const FString& InAuthToken);
+
+	/** The Base64 RSA SHA-256 signature of Text, or empty on any failure. */
+	FString SignQueryInput(FString& Text, const FString& InPrivateKeyPEM);
+
+	/** Builds, signs and starts the request; the answer arrives later through Callback, exactly once. */
+	template <typename T>
+	void SendGraphQLRequest(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName,
+		const TFunction<void(const T&, bool)>& Callback)
+	{
+		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = CreateGraphQLRequest(Query, Variables, OperationName);
+		auto OnGraphQLRequestComplete = [this, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse,
+											bool bSucceeded) {
+			HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, Callback);
+		};
+		Request->OnProcessRequestComplete().BindLambda(MoveTemp(OnGraphQLRequestComplete));
+		Request->ProcessRequest();
+	}
+
+	/** Checks the HTTP outcome, parses the body and decodes "data" into a T; calls Callback once. */
+	template <typename T>
+	void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
+		const TFunction<void(const T&, bool)>& Callback)
+	{
+		(void)Request;
+		const TSharedPtr<FJsonObject> Data = ReadGraphQLData(Response, bSucceeded);
+		if (!Data.IsValid())
+		{
+			Callback(T(), false);
+			return;
+		}
+		T Decoded;
+		if (!FJsonObjectConverter::JsonObjectToUStruct<T>(Data.ToSharedRef(), &Decoded, 0, 0, false, nullptr, nullptr))
+		{
+			ReportUndecodableData();
+			Callback(T(), false);
+			return;
+		}
+		Callback(Decoded, true);
+	}
+
+	/**
+	 * The "data" object of a completed request, or null after showing or logging why there is none: a failed
+	 * request or a status outside 200 to 206, a body that is no JSON object, GraphQL errors, or no "data" object.
+	 */
+	static TSharedPtr<FJsonObject> ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded);
+
+private:
+	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateGraphQLRequest(
+		const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName);
+	static void ReportUndecodableData();
+
+	FString Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
+		const FString& InAPIKey, const FString& InPrivateKeyPEM, const FString& InAuthToken);
+	FString QueryInput(const FString& Query, const FString& Variables);
+	FString PrivateKeyPEM(FString& Key);
+	FString Base64Encode(const TArray<uint8>& Bytes);
+	TArray<uint8> Base64Decode(const FString& Text);
+
+	FString URL;
+	FString APIKey;
+	FString PrivateKey;
+	FString AuthToken;
+};
