@@ -172,6 +172,7 @@ TEST(StructureDefaultsTest, ConstructOperationSetsTheMemberDefaults)
 		{&FUpsertBrandedObjectPlacementResponse::StaticStruct, "BrandedObjectPlacement.resolutionIab", "v300x250"},
 		{&FServeAdResponse::StaticStruct, "ServeAd.viewedDurationInSeconds", "0.0"},
 		{&FGameConnectData::StaticStruct, "Status", "REGISTRATION_REQUESTED"},
+		{&FBrandedObjectAssets::StaticStruct, "Image", "null"},
 	};
 	for (const FDefaultCase& Case : Cases)
 	{

@@ -222,6 +222,10 @@ const std::vector<FStructCase>& StructCases()
 		STRUCT_CASE(FGameConnectSubscriptionInput, false, Vant,
 					{"FString Email", "FString GameId", "FString UserId", "FString Name",
 					 "EVantGameConnectStatus Status", "FString Username"}),
+		STRUCT_CASE(FBrandedObjectAssets, false, Vant,
+					{"FString BrandedObjectId", "FString ObjUrl", "UTexture2D* Image", "UTexture2D* Texture",
+					 "UTexture2D* NormalMap", "UTexture2D* RoughnessMap", "UTexture2D* SpecularMap",
+					 "UTexture2D* EmissiveMap", "UTexture2D* AmbientOcclusionMap"}),
 		STRUCT_CASE(FGeneralNotificationMeta, false, GraphQL, {"FString Key", "FString Value"}),
 		STRUCT_CASE(FGeneralNotificationData, false, GraphQL,
 					{"FString Message", "bool IsRead", "FString NotificationId", "ENotificationType NotificationType",
@@ -307,7 +311,7 @@ std::vector<std::string> DeclaredProperties(const UStruct* Struct)
 
 TEST(StructureLayoutTest, EveryStructureIsFoundByNameWithItsPropertiesInDeclarationOrder)
 {
-	ASSERT_EQ(StructCases().size(), 87u) << "71 service structures, 14 user structures and the two row shapes";
+	ASSERT_EQ(StructCases().size(), 88u) << "72 service structures, 14 user structures and the two row shapes";
 	for (const FStructCase& Case : StructCases())
 	{
 		SCOPED_TRACE(Case.Name);

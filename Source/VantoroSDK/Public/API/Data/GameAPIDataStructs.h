@@ -5,6 +5,8 @@
 #include "Engine/DataTable.h"
 #include "GameAPIDataStructs.generated.h"
 
+class UTexture2D;
+
 UENUM(BlueprintType)
 enum class EAdResolutionIab : uint8
 {
@@ -1256,6 +1258,39 @@ struct VANTOROSDK_API FGameConnectSubscriptionInput
 
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
 	FString Username;
+};
+
+USTRUCT(BlueprintType)
+struct VANTOROSDK_API FBrandedObjectAssets
+{
+	GENERATED_BODY()
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	FString BrandedObjectId;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	FString ObjUrl;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* Image = nullptr;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* Texture = nullptr;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* NormalMap = nullptr;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* RoughnessMap = nullptr;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* SpecularMap = nullptr;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* EmissiveMap = nullptr;
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Vant")
+	UTexture2D* AmbientOcclusionMap = nullptr;
 };
 
 USTRUCT(BlueprintType)
