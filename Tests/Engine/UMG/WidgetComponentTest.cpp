@@ -3,6 +3,7 @@
 #include "UMGTestHelpers.h"
 #include "UMGTestTypes.h"
 
+#include "BlueprintTestKit.h"
 #include "Components/WidgetComponent.h"
 #include "Engine/TextureRenderTarget2D.h"
 #include "TextureResource.h"
@@ -226,4 +227,25 @@ TEST(WidgetComponentTest, ScreenSpaceDrawsNoRenderTarget)
 	Panel.Host.TickFrames(2);
 	EXPECT_NE(Panel.Component->GetUserWidgetObject(), nullptr);
 	EXPECT_EQ(Panel.Component->GetRenderTarget(), nullptr);
+}
+
+// NativeConstruct raises the Blueprint event Construct, so a widget Blueprint's Construct graph runs once when the
+// component takes the widget.
+TEST(WidgetComponentTest, ConstructRunsTheBlueprintEventOnce)
+{
+	static int32 Constructs = 0;
+	static UClass* Class =
+		FBlueprintClassBuilder(UTestPanelWidget::StaticClass(), FName(TEXT("WBP_CountingPanel")))
+			.Override(FName(TEXT("Construct")), [](UObject*, const FBlueprintFrame&) { ++Constructs; })
+			.Build();
+	Constructs = 0;
+	FEngineHost Host;
+	FHostScene Scene(Host);
+	AWidgetTestActor* Actor = Scene.SpawnActor<AWidgetTestActor>(FTransform(), [](AWidgetTestActor& Spawned)
+																 { Spawned.WidgetComponent->SetWidgetClass(Class); });
+	EXPECT_EQ(Constructs, 0);
+	Host.BeginPlay();
+	Host.TickFrames(2);
+	EXPECT_EQ(Constructs, 1);
+	EXPECT_EQ(Actor->WidgetComponent->GetUserWidgetObject()->GetClass(), Class);
 }
