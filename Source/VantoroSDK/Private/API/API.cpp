@@ -12,6 +12,8 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -58,20 +60,44 @@ FString CanonicalizeVariablesJson(FString Text)
 	return Text;
 }
 
-FString SignWithRSASHA256(const FString& Text, const FString& PrivateKeyPEM)
+using FKeyPtr = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+
+// Reading a key through OpenSSL 3's decoders, and the first signature's blinding set-up, cost more than a signature
+// does; a game signs every request with one key, so the last key read is kept per thread, found by its exact text.
+EVP_PKEY* ReadRSAPrivateKey(const FTCHARToUTF8& PemBytes)
 {
-	const FTCHARToUTF8 TextBytes(*Text);
-	const FTCHARToUTF8 PemBytes(*PrivateKeyPEM);
+	struct FCachedKey
+	{
+		std::string Pem;
+		FKeyPtr Key{nullptr, &EVP_PKEY_free};
+	};
+	thread_local FCachedKey Cached;
+	const std::string_view Pem(PemBytes.Get(), static_cast<size_t>(PemBytes.Length()));
+	if (Cached.Key && Cached.Pem == Pem)
+	{
+		return Cached.Key.get();
+	}
 
 	std::unique_ptr<BIO, decltype(&BIO_free)> Bio(BIO_new_mem_buf(PemBytes.Get(), -1), &BIO_free);
 	if (!Bio)
 	{
-		return FString();
+		return nullptr;
 	}
-	std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key(
-		PEM_read_bio_PrivateKey(Bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
-	Bio.reset();
+	FKeyPtr Key(PEM_read_bio_PrivateKey(Bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
 	if (!Key || EVP_PKEY_base_id(Key.get()) != EVP_PKEY_RSA)
+	{
+		return nullptr;
+	}
+	Cached.Pem.assign(Pem);
+	Cached.Key = std::move(Key);
+	return Cached.Key.get();
+}
+
+FString SignWithRSASHA256(const FString& Text, const FString& PrivateKeyPEM)
+{
+	const FTCHARToUTF8 TextBytes(*Text);
+	EVP_PKEY* const Key = ReadRSAPrivateKey(FTCHARToUTF8(*PrivateKeyPEM));
+	if (Key == nullptr)
 	{
 		return FString();
 	}
@@ -79,7 +105,7 @@ FString SignWithRSASHA256(const FString& Text, const FString& PrivateKeyPEM)
 	// RSA keys sign with PKCS #1 v1.5 padding unless told otherwise.
 	std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
 	size_t SignatureLength = 0;
-	if (!Context || EVP_DigestSignInit(Context.get(), nullptr, EVP_sha256(), nullptr, Key.get()) != 1 ||
+	if (!Context || EVP_DigestSignInit(Context.get(), nullptr, EVP_sha256(), nullptr, Key) != 1 ||
 		EVP_DigestSign(Context.get(), nullptr, &SignatureLength, nullptr, 0) != 1)
 	{
 		return FString();
