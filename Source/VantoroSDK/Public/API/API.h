@@ -75,13 +75,12 @@ public:
 		Callback(Decoded, true);
 	}
 
+private:
 	/**
 	 * The "data" object of a completed request, or null after showing or logging why there is none: a failed
 	 * request or a status outside 200 to 206, a body that is no JSON object, GraphQL errors, or no "data" object.
 	 */
 	static TSharedPtr<FJsonObject> ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded);
-
-private:
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateGraphQLRequest(
 		const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName);
 	static void ReportUndecodableData();
