@@ -70,7 +70,7 @@ void BM_ServeAdRequest(benchmark::State& State)
 	for (auto _ : State)
 	{
 		Client.SendGraphQLRequest<FServeAdResponse>(ServeAdQuery, Variables, TEXT("ServeAd"),
-			[&Completions](const FServeAdResponse&, bool) { ++Completions; });
+													[&Completions](const FServeAdResponse&, bool) { ++Completions; });
 		Manager.Tick(0.f);
 	}
 	benchmark::DoNotOptimize(Completions);
@@ -91,7 +91,8 @@ void BM_BareRsaSignature(benchmark::State& State)
 		std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
 		size_t Length = sizeof(Signature);
 		EVP_DigestSignInit(Context.get(), nullptr, EVP_sha256(), nullptr, Key.get());
-		EVP_DigestSign(Context.get(), Signature, &Length, reinterpret_cast<const unsigned char*>(Text.data()), Text.size());
+		EVP_DigestSign(Context.get(), Signature, &Length, reinterpret_cast<const unsigned char*>(Text.data()),
+					   Text.size());
 		benchmark::DoNotOptimize(Signature);
 	}
 }
@@ -100,7 +101,8 @@ BENCHMARK(BM_BareRsaSignature)->Unit(benchmark::kMicrosecond);
 /** The GetGameDetails answer with its ad surfaces repeated until the body reaches 1 MB. */
 const std::string& GameAnswer()
 {
-	static const std::string Answer = [] {
+	static const std::string Answer = []
+	{
 		rapidjson::Document Document;
 		Document.Parse(ReadFixture("GetGameDetails.json").c_str());
 		rapidjson::Value& Items = Document["data"]["Game"]["adSurfaces"]["items"];
@@ -155,9 +157,8 @@ void BM_DecodeGameAnswer(benchmark::State& State)
 	for (auto _ : State)
 	{
 		Client.HandleGraphQLResponse<FGameResponse>(nullptr, Response, true,
-			[&Surfaces](const FGameResponse& Game, bool bSuccess) {
-				Surfaces = bSuccess ? Game.Game.adSurfaces.Items.Num() : -1;
-			});
+													[&Surfaces](const FGameResponse& Game, bool bSuccess)
+													{ Surfaces = bSuccess ? Game.Game.adSurfaces.Items.Num() : -1; });
 	}
 	if (Surfaces <= 0)
 	{

@@ -21,12 +21,12 @@ bool VerifyWithPublicKey(const std::string& SignedText, const std::string& Signa
 	}
 	const std::string Pem = PublicKeyPem();
 	std::unique_ptr<BIO, decltype(&BIO_free)> Bio(BIO_new_mem_buf(Pem.data(), static_cast<int>(Pem.size())), &BIO_free);
-	std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key(
-		PEM_read_bio_PUBKEY(Bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+	std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key(PEM_read_bio_PUBKEY(Bio.get(), nullptr, nullptr, nullptr),
+															&EVP_PKEY_free);
 	std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
 	return Key && EVP_DigestVerifyInit(Context.get(), nullptr, EVP_sha256(), nullptr, Key.get()) == 1 &&
 		   EVP_DigestVerify(Context.get(), Signature.GetData(), static_cast<size_t>(Signature.Num()),
-			   reinterpret_cast<const unsigned char*>(SignedText.data()), SignedText.size()) == 1;
+							reinterpret_cast<const unsigned char*>(SignedText.data()), SignedText.size()) == 1;
 }
 
 struct FDecodedToken
@@ -61,7 +61,8 @@ FDecodedToken DecodeHeader(const std::string& Header)
 	Token.APIKey = Token.Text.substr(0, First);
 	if (First != std::string::npos)
 	{
-		Token.Signature = Token.Text.substr(First + 1, Second == std::string::npos ? std::string::npos : Second - First - 1);
+		Token.Signature =
+			Token.Text.substr(First + 1, Second == std::string::npos ? std::string::npos : Second - First - 1);
 	}
 	if (Second != std::string::npos)
 	{
@@ -128,14 +129,14 @@ FGraphQLVariables Mixed()
 const FTokenCase TokenCases[] = {
 	{"BeforeLoginNoVariables", NoVariables, "", "key-1", "{\"query\":\"query Q { a }\",\"variables\":{}}"},
 	{"BeforeLoginOneString", OneString, "", "key-12",
-		"{\"query\":\"query Q { a }\",\"variables\":{\"adSurfaceId\":\"abc\"}}"},
+	 "{\"query\":\"query Q { a }\",\"variables\":{\"adSurfaceId\":\"abc\"}}"},
 	{"AfterLoginTokenWithFullStops", OneString, "eyJh.eyJz.c2ln", "key-123",
-		"{\"query\":\"query Q { a }\",\"variables\":{\"adSurfaceId\":\"abc\"}}"},
+	 "{\"query\":\"query Q { a }\",\"variables\":{\"adSurfaceId\":\"abc\"}}"},
 	{"EscapesAreSignedWithoutBackslashes", Escapes, "t", "k",
-		"{\"query\":\"query Q { a }\",\"variables\":{\"text\":\"a \"q\" bcnd:e,f\"}}"},
+	 "{\"query\":\"query Q { a }\",\"variables\":{\"text\":\"a \"q\" bcnd:e,f\"}}"},
 	{"NestedObjectAndArrays", Mixed, "", "key",
-		"{\"query\":\"query Q { a }\",\"variables\":{\"input\":{\"adSurfaceId\":\"s-1\",\"numberOfAds\":2},"
-		"\"sizes\":[ 1,2 ],\"tags\":[\"x\"],\"none\":[]}}"},
+	 "{\"query\":\"query Q { a }\",\"variables\":{\"input\":{\"adSurfaceId\":\"s-1\",\"numberOfAds\":2},"
+	 "\"sizes\":[ 1,2 ],\"tags\":[\"x\"],\"none\":[]}}"},
 };
 
 class AuthorizationTokenTest : public FTransportTest, public ::testing::WithParamInterface<FTokenCase>
@@ -165,7 +166,7 @@ TEST_P(AuthorizationTokenTest, HeaderDecodesToKeySignatureAndLoginToken)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, AuthorizationTokenTest, ::testing::ValuesIn(TokenCases),
-	[](const ::testing::TestParamInfo<FTokenCase>& Info) { return std::string(Info.param.Name); });
+						 [](const ::testing::TestParamInfo<FTokenCase>& Info) { return std::string(Info.param.Name); });
 
 struct FKeyCase
 {
@@ -192,12 +193,13 @@ const FKeyCase KeyCases[] = {
 	{"BareBody", [] { return PrivateKeyBody(); }, true},
 	{"BareBodyWithCrLf", [] { return WithCrLf(PrivateKeyBody()); }, true},
 	{"BareBodyOnOneLine",
-		[] {
-			std::string Body = PrivateKeyBody();
-			Body.erase(std::remove(Body.begin(), Body.end(), '\n'), Body.end());
-			return Body;
-		},
-		true},
+	 []
+	 {
+		 std::string Body = PrivateKeyBody();
+		 Body.erase(std::remove(Body.begin(), Body.end(), '\n'), Body.end());
+		 return Body;
+	 },
+	 true},
 	{"FullPem", [] { return PrivateKeyPem(); }, true},
 	{"FullPemWithCrLf", [] { return WithCrLf(PrivateKeyPem()); }, true},
 	{"Empty", [] { return std::string(); }, false},
@@ -233,7 +235,7 @@ TEST_P(SigningKeyTest, KeyFormsSignOrLeaveTheSignatureEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SigningKeyTest, ::testing::ValuesIn(KeyCases),
-	[](const ::testing::TestParamInfo<FKeyCase>& Info) { return std::string(Info.param.Name); });
+						 [](const ::testing::TestParamInfo<FKeyCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(AuthorizationTokenDirectTest, SignQueryInputIsTheStandardSignatureAndNothingIsLogged)
 {
@@ -242,7 +244,8 @@ TEST(AuthorizationTokenDirectTest, SignQueryInputIsTheStandardSignatureAndNothin
 	FString Text = TEXT("{\"query\":\"q\",\"variables\":{}}");
 	const FString Signature = Client.SignQueryInput(Text, ToF(PrivateKeyPem()));
 	EXPECT_TRUE(VerifyWithPublicKey(ToStd(Text), ToStd(Signature)));
-	EXPECT_TRUE(Client.SignQueryInput(Text, TEXT("-----BEGIN PRIVATE KEY-----\n\n-----END PRIVATE KEY-----\n")).IsEmpty());
+	EXPECT_TRUE(
+		Client.SignQueryInput(Text, TEXT("-----BEGIN PRIVATE KEY-----\n\n-----END PRIVATE KEY-----\n")).IsEmpty());
 
 	Client.SetPrivateKey(ToF(PrivateKeyBody()));
 	const FString Header = Client.AuthorizationToken(TEXT("q"), FGraphQLVariables(), TEXT("k"), FString(), TEXT("t"));

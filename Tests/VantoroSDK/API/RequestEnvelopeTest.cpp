@@ -53,8 +53,9 @@ FGraphQLVariables NestedObjectAndArrays()
 	FGraphQLVariables Variables;
 	Variables.AddObject(TEXT("input"), Input);
 	Variables.AddArray(TEXT("numbers"), {MakeShared<FJsonValueNumber>(1), MakeShared<FJsonValueNumber>(0.5),
-											MakeShared<FJsonValueBoolean>(true), MakeShared<FJsonValueNull>()});
-	Variables.AddArray(TEXT("names"), {MakeShared<FJsonValueString>(TEXT("a")), MakeShared<FJsonValueString>(TEXT("b"))});
+										 MakeShared<FJsonValueBoolean>(true), MakeShared<FJsonValueNull>()});
+	Variables.AddArray(TEXT("names"),
+					   {MakeShared<FJsonValueString>(TEXT("a")), MakeShared<FJsonValueString>(TEXT("b"))});
 	Variables.AddArray(TEXT("none"), {});
 	return Variables;
 }
@@ -70,28 +71,29 @@ FGraphQLVariables RepeatedName()
 
 const FBodyCase BodyCases[] = {
 	{"NoVariablesSendsQueryAndOperationName", NoVariables, "GetGameDetails",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"operationName\": \"GetGameDetails\"\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"operationName\": \"GetGameDetails\"\r\n}"},
 	{"OnlyNullValuesSendEmptyVariablesObject", OnlyNullVariables, "Op",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t},\r\n\t\"operationName\": \"Op\"\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t},\r\n\t\"operationName\": \"Op\"\r\n}"},
 	{"EmptyOperationNameIsLeftOut", OneString, "",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"adSurfaceId\": \"abc\"\r\n\t}\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"adSurfaceId\": \"abc\"\r\n\t}\r\n}"},
 	{"WorkedExample", OneString, "DeleteAdSurface",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"adSurfaceId\": \"abc\"\r\n\t},"
-		"\r\n\t\"operationName\": \"DeleteAdSurface\"\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"adSurfaceId\": \"abc\"\r\n\t},"
+	 "\r\n\t\"operationName\": \"DeleteAdSurface\"\r\n}"},
 	{"EscapesQuotesBackslashesAndControls", EscapedString, "Op",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"text\": "
-		"\"say \\\"hi\\\"\\\\back\\nline\\ttab/slash \xc3\xa9\xe2\x82\xac\\u0001\"\r\n\t},"
-		"\r\n\t\"operationName\": \"Op\"\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"text\": "
+	 "\"say \\\"hi\\\"\\\\back\\nline\\ttab/slash \xc3\xa9\xe2\x82\xac\\u0001\"\r\n\t},"
+	 "\r\n\t\"operationName\": \"Op\"\r\n}"},
 	{"NestedObjectAndArrayForms", NestedObjectAndArrays, "Op",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{"
-		"\r\n\t\t\"input\":\r\n\t\t{\r\n\t\t\t\"adSurfaceId\": \"s-1\",\r\n\t\t\t\"numberOfAds\": 7,"
-		"\r\n\t\t\t\"empty\":\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t},"
-		"\r\n\t\t\"numbers\": [ 1, 0.5, true, null ],"
-		"\r\n\t\t\"names\": [\r\n\t\t\t\"a\",\r\n\t\t\t\"b\"\r\n\t\t],"
-		"\r\n\t\t\"none\": []\r\n\t},\r\n\t\"operationName\": \"Op\"\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{"
+	 "\r\n\t\t\"input\":\r\n\t\t{\r\n\t\t\t\"adSurfaceId\": \"s-1\",\r\n\t\t\t\"numberOfAds\": 7,"
+	 "\r\n\t\t\t\"empty\":\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t},"
+	 "\r\n\t\t\"numbers\": [ 1, 0.5, true, null ],"
+	 "\r\n\t\t\"names\": [\r\n\t\t\t\"a\",\r\n\t\t\t\"b\"\r\n\t\t],"
+	 "\r\n\t\t\"none\": []\r\n\t},\r\n\t\"operationName\": \"Op\"\r\n}"},
 	{"RepeatedNameKeepsFirstPlaceAndLastValue", RepeatedName, "Op",
-		"{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"id\": \"second\",\r\n\t\t\"other\": \"x\""
-		"\r\n\t},\r\n\t\"operationName\": \"Op\"\r\n}"},
+	 "{\r\n\t\"query\": \"query Q { a }\",\r\n\t\"variables\":\r\n\t{\r\n\t\t\"id\": \"second\",\r\n\t\t\"other\": "
+	 "\"x\""
+	 "\r\n\t},\r\n\t\"operationName\": \"Op\"\r\n}"},
 };
 
 class RequestBodyTest : public FTransportTest, public ::testing::WithParamInterface<FBodyCase>
@@ -112,7 +114,7 @@ TEST_P(RequestBodyTest, ServiceReceivesExactBodyAndAVerifiableToken)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, RequestBodyTest, ::testing::ValuesIn(BodyCases),
-	[](const ::testing::TestParamInfo<FBodyCase>& Info) { return std::string(Info.param.Name); });
+						 [](const ::testing::TestParamInfo<FBodyCase>& Info) { return std::string(Info.param.Name); });
 
 class RequestHeaderTest : public FTransportTest
 {
@@ -123,8 +125,8 @@ TEST_F(RequestHeaderTest, HeadersGoOutInOrderWithTheLastContentTypeAndTheTokenBe
 	Send<FServeAdResponse>(TEXT("query Q { a }"), OneString(), TEXT("ServeAd"));
 
 	const FRecordedHttpRequest Request = OnlyRequest();
-	const std::vector<std::string> Ours = {
-		"content-type", "vant-sdk-version", "vant-sdk-platform", "vant-sdk-application-platform", "authorization"};
+	const std::vector<std::string> Ours = {"content-type", "vant-sdk-version", "vant-sdk-platform",
+										   "vant-sdk-application-platform", "authorization"};
 	std::vector<std::string> Seen;
 	for (const FHttpTestHeader& Header : Request.Headers)
 	{
@@ -150,8 +152,9 @@ TEST_F(RequestHeaderTest, HeadersGoOutInOrderWithTheLastContentTypeAndTheTokenBe
 TEST(APIEndpointTest, EnvironmentsReadTheGameConfigAndAnUnknownValueIsEmpty)
 {
 	{
-		FProjectScope Project("[VantoroSDK]\nProductionEndpoint=https://prod.test/graphql\n"
-							  "DevelopmentEndpoint=https://dev.test/graphql\nStagingEndpoint=https://stage.test/graphql\n");
+		FProjectScope Project(
+			"[VantoroSDK]\nProductionEndpoint=https://prod.test/graphql\n"
+			"DevelopmentEndpoint=https://dev.test/graphql\nStagingEndpoint=https://stage.test/graphql\n");
 		EXPECT_EQ(API(TEXT("k"), TEXT(""), EAPIEnv::PROD).GetUrl(), TEXT("https://prod.test/graphql"));
 		EXPECT_EQ(API(TEXT("k"), TEXT(""), EAPIEnv::DEV).GetUrl(), TEXT("https://dev.test/graphql"));
 		EXPECT_EQ(API(TEXT("k"), TEXT(""), EAPIEnv::STAGE).GetUrl(), TEXT("https://stage.test/graphql"));

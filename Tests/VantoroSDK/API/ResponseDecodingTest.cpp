@@ -42,42 +42,45 @@ const FFailureCase FailureCases[] = {
 	{"EmptyUrl", ETarget::EmptyUrl, [] { return Ok("{}"); }, RequestFailed, nullptr},
 	{"DroppedConnection", ETarget::Service, [] { return FFakeAdService::DroppedConnection(); }, RequestFailed, nullptr},
 	{"ResetMidBody", ETarget::Service, [] { return FFakeAdService::ResetMidBody(ReadFixture("ServeAd.json")); },
-		RequestFailed, nullptr},
+	 RequestFailed, nullptr},
 	{"Status500", ETarget::Service, [] { return FFakeAdService::Status(500, ReadFixture("ServeAd.json")); },
-		RequestFailed, nullptr},
+	 RequestFailed, nullptr},
 	{"Status302", ETarget::Service,
-		[] {
-			FHttpTestResponse Response = FFakeAdService::Status(302, ReadFixture("ServeAd.json"));
-			Response.Headers.push_back({"Location", "/graphql"});
-			return Response;
-		},
-		RequestFailed, nullptr},
+	 []
+	 {
+		 FHttpTestResponse Response = FFakeAdService::Status(302, ReadFixture("ServeAd.json"));
+		 Response.Headers.push_back({"Location", "/graphql"});
+		 return Response;
+	 },
+	 RequestFailed, nullptr},
 	{"Status199", ETarget::Service, [] { return FFakeAdService::Status(199, ReadFixture("ServeAd.json")); },
-		RequestFailed, nullptr},
+	 RequestFailed, nullptr},
 	{"Status207", ETarget::Service, [] { return FFakeAdService::Status(207, ReadFixture("ServeAd.json")); },
-		RequestFailed, nullptr},
-	{"OversizedBody", ETarget::Service, [] { return FFakeAdService::OversizedBody(64 * 1024); }, RequestFailed, nullptr},
+	 RequestFailed, nullptr},
+	{"OversizedBody", ETarget::Service, [] { return FFakeAdService::OversizedBody(64 * 1024); }, RequestFailed,
+	 nullptr},
 	{"UntrustedCertificate", ETarget::HttpsUntrusted, [] { return Ok("{}"); }, RequestFailed, nullptr},
 	{"Status204EmptyBody", ETarget::Service, [] { return FFakeAdService::Status(204); }, nullptr, NotJson},
 	{"MalformedBody", ETarget::Service, [] { return FFakeAdService::MalformedBody(); }, nullptr, NotJson},
 	{"TopLevelArray", ETarget::Service, [] { return Ok("[{\"data\": {}}]"); }, nullptr, NotJson},
 	{"GraphQLErrorsWithNullData", ETarget::Service, [] { return Ok(ReadFixture("GraphQLErrors.json").c_str()); },
-		nullptr, TEXT("GraphQL Errors: Unauthorized: signature does not match; Ad surface not found; ")},
+	 nullptr, TEXT("GraphQL Errors: Unauthorized: signature does not match; Ad surface not found; ")},
 	{"GraphQLErrorsBesideData", ETarget::Service,
-		[] {
-			return Ok("{\"errors\": [{\"message\": \"a\"}, 5, {\"code\": 1}, {\"message\": \"b\"}],"
-					  " \"data\": {\"ServeAd\": {\"adId\": \"x\"}}}");
-		},
-		nullptr, TEXT("GraphQL Errors: a; b; ")},
+	 []
+	 {
+		 return Ok("{\"errors\": [{\"message\": \"a\"}, 5, {\"code\": 1}, {\"message\": \"b\"}],"
+				   " \"data\": {\"ServeAd\": {\"adId\": \"x\"}}}");
+	 },
+	 nullptr, TEXT("GraphQL Errors: a; b; ")},
 	{"ErrorsAsString", ETarget::Service, [] { return Ok("{\"errors\": \"broken\", \"data\": {}}"); }, nullptr,
-		TEXT("GraphQL Errors: broken")},
+	 TEXT("GraphQL Errors: broken")},
 	{"DataNull", ETarget::Service, [] { return Ok("{\"data\": null}"); }, nullptr, NoData},
 	{"DataMissing", ETarget::Service, [] { return Ok("{\"result\": {}}"); }, nullptr, NoData},
 	{"DataNotAnObject", ETarget::Service, [] { return Ok("{\"data\": [1]}"); }, nullptr, NoData},
 	{"UnknownEnumerationName", ETarget::Service,
-		[] { return Ok("{\"data\": {\"ServeAd\": {\"adId\": \"x\", \"adType\": \"HOLOGRAM\"}}}"); }, nullptr, NotDecoded},
+	 [] { return Ok("{\"data\": {\"ServeAd\": {\"adId\": \"x\", \"adType\": \"HOLOGRAM\"}}}"); }, nullptr, NotDecoded},
 	{"ObjectWhereStringExpected", ETarget::Service,
-		[] { return Ok("{\"data\": {\"ServeAd\": {\"adId\": {\"nested\": 1}}}}"); }, nullptr, NotDecoded},
+	 [] { return Ok("{\"data\": {\"ServeAd\": {\"adId\": {\"nested\": 1}}}}"); }, nullptr, NotDecoded},
 };
 
 class ResponseFailureTest : public FTransportTest, public ::testing::WithParamInterface<FFailureCase>
@@ -117,7 +120,8 @@ TEST_P(ResponseFailureTest, ReportsOnceWithTheDefaultStructureAndTheNamedMessage
 	FOutputDeviceCapture Log;
 	FGraphQLVariables Variables;
 	Variables.AddString(TEXT("adSurfaceId"), TEXT("s-1"));
-	const FOutcome<FServeAdResponse> Outcome = Send<FServeAdResponse>(TEXT("query Q { a }"), Variables, TEXT("ServeAd"));
+	const FOutcome<FServeAdResponse> Outcome =
+		Send<FServeAdResponse>(TEXT("query Q { a }"), Variables, TEXT("ServeAd"));
 
 	EXPECT_EQ(Outcome.Calls, 1);
 	EXPECT_FALSE(Outcome.bSuccess);
@@ -157,7 +161,8 @@ TEST_P(ResponseFailureTest, ReportsOnceWithTheDefaultStructureAndTheNamedMessage
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, ResponseFailureTest, ::testing::ValuesIn(FailureCases),
-	[](const ::testing::TestParamInfo<FFailureCase>& Info) { return std::string(Info.param.Name); });
+						 [](const ::testing::TestParamInfo<FFailureCase>& Info)
+						 { return std::string(Info.param.Name); });
 
 struct FSuccessCase
 {
@@ -170,14 +175,14 @@ struct FSuccessCase
 
 const FSuccessCase SuccessCases[] = {
 	{"NamesWithoutCase", 200, "{\"data\": {\"SERVEAD\": {\"ADID\": \"a-1\", \"adtype\": \"video\"}}}", "a-1",
-		EVantAdType::VIDEO},
+	 EVantAdType::VIDEO},
 	{"FullEnumeratorName", 201, "{\"data\": {\"ServeAd\": {\"adId\": \"a-2\", \"adType\": \"EVantAdType::VIDEO\"}}}",
-		"a-2", EVantAdType::VIDEO},
+	 "a-2", EVantAdType::VIDEO},
 	{"Status206", 206, "{\"data\": {\"ServeAd\": {\"adId\": \"a-3\"}}}", "a-3", EVantAdType::BANNER},
 	{"EmptyErrorsArray", 200, "{\"errors\": [], \"data\": {\"ServeAd\": {\"adId\": \"a-4\"}}}", "a-4",
-		EVantAdType::BANNER},
+	 EVantAdType::BANNER},
 	{"ErrorsWithoutMessages", 200, "{\"errors\": [{\"code\": 1}, \"x\"], \"data\": {\"ServeAd\": {\"adId\": \"a-5\"}}}",
-		"a-5", EVantAdType::BANNER},
+	 "a-5", EVantAdType::BANNER},
 	{"NoMatchingPropertyStillSucceeds", 200, "{\"data\": {\"DeleteAdSurface\": true}}", "", EVantAdType::BANNER},
 };
 
@@ -200,7 +205,8 @@ TEST_P(ResponseSuccessTest, DecodesDataByNameAndReportsOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Successes, ResponseSuccessTest, ::testing::ValuesIn(SuccessCases),
-	[](const ::testing::TestParamInfo<FSuccessCase>& Info) { return std::string(Info.param.Name); });
+						 [](const ::testing::TestParamInfo<FSuccessCase>& Info)
+						 { return std::string(Info.param.Name); });
 
 class ResponseFixtureTest : public FTransportTest
 {
@@ -227,15 +233,17 @@ TEST_F(ResponseFixtureTest, ServiceAnswersDecodeIntoTheirStructures)
 
 TEST_F(ResponseFixtureTest, DelayedAnswerStillReportsOnceAndEachRequestGetsItsOwnCallback)
 {
-	Service.ScriptResponse(
-		"ServeAd", FFakeAdService::Delayed(FHttpTestResponse::Text(200, ReadFixture("ServeAd.json")), std::chrono::milliseconds(300)));
+	Service.ScriptResponse("ServeAd", FFakeAdService::Delayed(FHttpTestResponse::Text(200, ReadFixture("ServeAd.json")),
+															  std::chrono::milliseconds(300)));
 	Service.ScriptResponse("Broken", FFakeAdService::Status(500));
 	TSharedRef<int32> Good = MakeShared<int32>(0);
 	TSharedRef<int32> Bad = MakeShared<int32>(0);
 	Client.SendGraphQLRequest<FServeAdResponse>(TEXT("q"), FGraphQLVariables(), TEXT("ServeAd"),
-		[Good](const FServeAdResponse&, bool bSuccess) { *Good += bSuccess ? 1 : 100; });
+												[Good](const FServeAdResponse&, bool bSuccess)
+												{ *Good += bSuccess ? 1 : 100; });
 	Client.SendGraphQLRequest<FServeAdResponse>(TEXT("q"), FGraphQLVariables(), TEXT("Broken"),
-		[Bad](const FServeAdResponse&, bool bSuccess) { *Bad += bSuccess ? 100 : 1; });
+												[Bad](const FServeAdResponse&, bool bSuccess)
+												{ *Bad += bSuccess ? 100 : 1; });
 	Host.TickUntil([&] { return *Good > 0 && *Bad > 0; }, 30.0);
 	Host.TickFrames(3);
 	EXPECT_EQ(*Good, 1);

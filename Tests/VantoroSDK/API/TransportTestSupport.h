@@ -99,8 +99,7 @@ private:
 };
 
 /** Every call a request's callback received. */
-template <typename T>
-struct FOutcome
+template <typename T> struct FOutcome
 {
 	int32 Calls = 0;
 	bool bSuccess = false;
@@ -120,15 +119,17 @@ protected:
 	/** Sends one operation and ticks until its callback ran, then some frames more to catch a second call. */
 	template <typename T>
 	FOutcome<T> Send(API& Target, const FString& Query, const FGraphQLVariables& Variables,
-		const FString& OperationName)
+					 const FString& OperationName)
 	{
 		TSharedRef<FOutcome<T>> Outcome = MakeShared<FOutcome<T>>();
 		Target.SendGraphQLRequest<T>(Query, Variables, OperationName,
-			TFunction<void(const T&, bool)>([Outcome](const T& Value, bool bSuccess) {
-				++Outcome->Calls;
-				Outcome->bSuccess = bSuccess;
-				Outcome->Value = Value;
-			}));
+									 TFunction<void(const T&, bool)>(
+										 [Outcome](const T& Value, bool bSuccess)
+										 {
+											 ++Outcome->Calls;
+											 Outcome->bSuccess = bSuccess;
+											 Outcome->Value = Value;
+										 }));
 		EXPECT_EQ(Outcome->Calls, 0) << "the callback ran inside SendGraphQLRequest";
 		Host.TickUntil([&Outcome] { return Outcome->Calls > 0; }, 30.0);
 		Host.TickFrames(3);

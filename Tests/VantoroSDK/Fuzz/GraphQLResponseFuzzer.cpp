@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	int32 Calls = 0;
 	bool bDefaultOnFailure = true;
 	Client.HandleGraphQLResponse<FGameResponse>(nullptr, Response, true,
-		[&Calls, &bDefaultOnFailure](const FGameResponse& Game, bool bSuccess) {
-			++Calls;
-			bDefaultOnFailure = bSuccess || (Game.Game.gameId.IsEmpty() && Game.Game.name.IsEmpty());
-		});
+												[&Calls, &bDefaultOnFailure](const FGameResponse& Game, bool bSuccess)
+												{
+													++Calls;
+													bDefaultOnFailure = bSuccess || (Game.Game.gameId.IsEmpty() &&
+																					 Game.Game.name.IsEmpty());
+												});
 	// Every answer reports exactly once, and a failure hands on the default structure.
 	if (Calls != 1 || !bDefaultOnFailure)
 	{

@@ -22,7 +22,8 @@ const TCHAR* const PrivateKeyFooter = TEXT("-----END PRIVATE KEY-----");
 const TCHAR* const ConfigSection = TEXT("VantoroSDK");
 
 // The characters the service drops from the variables text before it checks the signature.
-const TCHAR* const StrippedCharacters[] = {TEXT("\n"), TEXT("\t"), TEXT("\\"), TEXT("\r"), TEXT("\b"), TEXT("\f"), TEXT("\v")};
+const TCHAR* const StrippedCharacters[] = {TEXT("\n"), TEXT("\t"), TEXT("\\"), TEXT("\r"),
+										   TEXT("\b"), TEXT("\f"), TEXT("\v")};
 
 void RemoveStrippedCharacters(FString& Text)
 {
@@ -113,7 +114,8 @@ FString SignWithRSASHA256(const FString& Text, const FString& PrivateKeyPEM)
 	TArray<uint8> Signature;
 	Signature.SetNumUninitialized(static_cast<int32>(SignatureLength));
 	if (EVP_DigestSign(Context.get(), Signature.GetData(), &SignatureLength,
-			reinterpret_cast<const unsigned char*>(TextBytes.Get()), static_cast<size_t>(TextBytes.Length())) != 1)
+					   reinterpret_cast<const unsigned char*>(TextBytes.Get()),
+					   static_cast<size_t>(TextBytes.Length())) != 1)
 	{
 		return FString();
 	}
@@ -158,8 +160,9 @@ FString API::GetURL(EAPIEnv Env) const
 	return Endpoint;
 }
 
-TSharedRef<IHttpRequest, ESPMode::ThreadSafe> API::CreateGraphQLRequest(
-	const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName)
+TSharedRef<IHttpRequest, ESPMode::ThreadSafe> API::CreateGraphQLRequest(const FString& Query,
+																		const FGraphQLVariables& Variables,
+																		const FString& OperationName)
 {
 	const TSharedRef<FJsonObject> VariablesObject = MakeVariablesObject(Variables);
 
@@ -252,7 +255,7 @@ void API::ReportUndecodableData()
 }
 
 FString API::AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,
-	const FString& Unused, const FString& InAuthToken)
+								const FString& Unused, const FString& InAuthToken)
 {
 	(void)Unused;
 	FString VariablesJson;
@@ -269,7 +272,8 @@ FString API::AuthorizationToken(const FString& Query, const FGraphQLVariables& V
 }
 
 FString API::Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
-	const FString& InAPIKey, const FString& InPrivateKeyPEM, const FString& InAuthToken)
+											 const FString& InAPIKey, const FString& InPrivateKeyPEM,
+											 const FString& InAuthToken)
 {
 	const FString Signature = SignWithRSASHA256(QueryInput(Query, CanonicalVariables), InPrivateKeyPEM);
 	FString TokenText = InAPIKey + TEXT(".") + Signature;

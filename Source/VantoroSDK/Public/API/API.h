@@ -34,7 +34,7 @@ public:
 
 	/** The Authorization header value; the fourth parameter is unused, the key comes from PrivateKey. */
 	FString AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,
-		const FString& Unused, const FString& InAuthToken);
+							   const FString& Unused, const FString& InAuthToken);
 
 	/** The Base64 RSA SHA-256 signature of Text, or empty on any failure. */
 	FString SignQueryInput(FString& Text, const FString& InPrivateKeyPEM);
@@ -42,13 +42,13 @@ public:
 	/** Builds, signs and starts the request; the answer arrives later through Callback, exactly once. */
 	template <typename T>
 	void SendGraphQLRequest(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName,
-		const TFunction<void(const T&, bool)>& Callback)
+							const TFunction<void(const T&, bool)>& Callback)
 	{
-		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = CreateGraphQLRequest(Query, Variables, OperationName);
-		auto OnGraphQLRequestComplete = [this, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse,
-											bool bSucceeded) {
-			HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, Callback);
-		};
+		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
+			CreateGraphQLRequest(Query, Variables, OperationName);
+		auto OnGraphQLRequestComplete =
+			[this, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse, bool bSucceeded)
+		{ HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, Callback); };
 		Request->OnProcessRequestComplete().BindLambda(MoveTemp(OnGraphQLRequestComplete));
 		Request->ProcessRequest();
 	}
@@ -56,7 +56,7 @@ public:
 	/** Checks the HTTP outcome, parses the body and decodes "data" into a T; calls Callback once. */
 	template <typename T>
 	void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
-		const TFunction<void(const T&, bool)>& Callback)
+							   const TFunction<void(const T&, bool)>& Callback)
 	{
 		(void)Request;
 		const TSharedPtr<FJsonObject> Data = ReadGraphQLData(Response, bSucceeded);
@@ -81,12 +81,14 @@ private:
 	 * request or a status outside 200 to 206, a body that is no JSON object, GraphQL errors, or no "data" object.
 	 */
 	static TSharedPtr<FJsonObject> ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded);
-	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateGraphQLRequest(
-		const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName);
+	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateGraphQLRequest(const FString& Query,
+																	   const FGraphQLVariables& Variables,
+																	   const FString& OperationName);
 	static void ReportUndecodableData();
 
 	FString Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
-		const FString& InAPIKey, const FString& InPrivateKeyPEM, const FString& InAuthToken);
+											const FString& InAPIKey, const FString& InPrivateKeyPEM,
+											const FString& InAuthToken);
 	FString QueryInput(const FString& Query, const FString& Variables);
 	FString PrivateKeyPEM(FString& Key);
 	FString Base64Encode(const TArray<uint8>& Bytes);

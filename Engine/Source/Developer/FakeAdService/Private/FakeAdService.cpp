@@ -119,8 +119,9 @@ bool DecodeBase64(const std::string& Text, std::string& Out)
 		return false;
 	}
 	Out.assign(Text.size() / 4 * 3, '\0');
-	const int Length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(Out.data()),
-		reinterpret_cast<const unsigned char*>(Text.data()), static_cast<int>(Text.size()));
+	const int Length =
+		EVP_DecodeBlock(reinterpret_cast<unsigned char*>(Out.data()),
+						reinterpret_cast<const unsigned char*>(Text.data()), static_cast<int>(Text.size()));
 	if (Length < 0)
 	{
 		return false;
@@ -138,15 +139,15 @@ bool VerifySignature(const std::string& PublicKeyPem, const std::string& Text, c
 	{
 		return false;
 	}
-	std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key(
-		PEM_read_bio_PUBKEY(Bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+	std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> Key(PEM_read_bio_PUBKEY(Bio.get(), nullptr, nullptr, nullptr),
+															&EVP_PKEY_free);
 	std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
 	if (!Key || !Context || EVP_DigestVerifyInit(Context.get(), nullptr, EVP_sha256(), nullptr, Key.get()) != 1)
 	{
 		return false;
 	}
 	return EVP_DigestVerify(Context.get(), reinterpret_cast<const unsigned char*>(Signature.data()), Signature.size(),
-			   reinterpret_cast<const unsigned char*>(Text.data()), Text.size()) == 1;
+							reinterpret_cast<const unsigned char*>(Text.data()), Text.size()) == 1;
 }
 } // namespace
 
@@ -201,7 +202,7 @@ FHttpTestResponse FFakeAdService::Answer(const FRecordedHttpRequest& Request) co
 	FHttpTestResponse Response = Found != Scripts.end() ? Found->second : DefaultResponse;
 	if (Response.Fault == EHttpTestFault::None &&
 		std::none_of(Response.Headers.begin(), Response.Headers.end(),
-			[](const FHttpTestHeader& Header) { return Header.Name == "Content-Type"; }))
+					 [](const FHttpTestHeader& Header) { return Header.Name == "Content-Type"; }))
 	{
 		Response.Headers.push_back({"Content-Type", "application/json"});
 	}
@@ -249,7 +250,8 @@ bool FFakeAdService::RebuildQueryInput(const std::string& Body, std::string& Out
 	{
 		Variables = Canonicalize(Body.substr(Scanner.VariablesBegin, Scanner.VariablesEnd - Scanner.VariablesBegin));
 	}
-	OutQueryInput = "{\"query\":\"" + Scanner.Query + "\",\"variables\":" + (Variables.empty() ? "{}" : Variables) + "}";
+	OutQueryInput =
+		"{\"query\":\"" + Scanner.Query + "\",\"variables\":" + (Variables.empty() ? "{}" : Variables) + "}";
 	return true;
 }
 
@@ -270,8 +272,8 @@ FFakeAdTokenCheck FFakeAdService::VerifyAuthorization(const FRecordedHttpRequest
 	const size_t SecondStop = Check.TokenText.find('.', FirstStop + 1);
 	Check.bWellFormed = true;
 	Check.APIKey = Check.TokenText.substr(0, FirstStop);
-	Check.Signature = Check.TokenText.substr(FirstStop + 1,
-		SecondStop == std::string::npos ? std::string::npos : SecondStop - FirstStop - 1);
+	Check.Signature = Check.TokenText.substr(
+		FirstStop + 1, SecondStop == std::string::npos ? std::string::npos : SecondStop - FirstStop - 1);
 	if (SecondStop != std::string::npos)
 	{
 		Check.AuthToken = Check.TokenText.substr(SecondStop + 1);
