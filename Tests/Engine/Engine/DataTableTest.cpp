@@ -1,10 +1,15 @@
 #include "EngineTestTypes.h"
 
 #include "Engine/DataTable.h"
+#include "Misc/FileHelper.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "Misc/Paths.h"
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace
 {
@@ -121,4 +126,87 @@ TEST_F(DataTableTest, RowHandlesLookUpThroughTheirTable)
 	ASSERT_NE(HandleStruct, nullptr);
 	EXPECT_NE(HandleStruct->FindPropertyByName(FName(TEXT("DataTable"))), nullptr);
 	EXPECT_NE(HandleStruct->FindPropertyByName(FName(TEXT("RowName"))), nullptr);
+}
+
+namespace
+{
+/** Writes content assets into a project folder of the test's own. */
+class DataTableAssetTest : public testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		const std::string Name = std::string("EngineTests-DataTable-") + std::to_string(getpid()) + "-" +
+								 testing::UnitTest::GetInstance()->current_test_info()->name();
+		ProjectDir = std::filesystem::temp_directory_path() / Name;
+		std::filesystem::remove_all(ProjectDir);
+		std::filesystem::create_directories(ProjectDir / "Content" / "Tables");
+		FPaths::SetProjectDir(FString(UTF8_TO_TCHAR(ProjectDir.string().c_str())));
+	}
+
+	void TearDown() override { std::filesystem::remove_all(ProjectDir); }
+
+	UDataTable* LoadTable(const char* AssetName, const FString& Json)
+	{
+		const FString File = FPaths::ProjectContentDir() + TEXT("Tables/") + UTF8_TO_TCHAR(AssetName) + TEXT(".json");
+		EXPECT_TRUE(FFileHelper::SaveStringToFile(Json, *File));
+		return LoadObject<UDataTable>(nullptr, *(FString(TEXT("/Game/Tables/")) + UTF8_TO_TCHAR(AssetName)));
+	}
+
+	std::filesystem::path ProjectDir;
+	FOutputDeviceCapture Capture;
+};
+} // namespace
+
+TEST_F(DataTableAssetTest, FillsRowsFromTheContentAsset)
+{
+	const FString RowStruct = FTestChildRow::StaticStruct()->GetPathName();
+	UDataTable* Table =
+		LoadTable("Banners", FString(TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"RowStruct\": \"")) + RowStruct +
+								 TEXT("\", \"Rows\": {\"Lobby\": {\"Label\": \"Lobby banner\", \"Value\": 3, "
+									  "\"Extra\": 0.5}, \"Hall\": {\"Value\": -1}}}"));
+	ASSERT_NE(Table, nullptr);
+	EXPECT_EQ(Table->GetRowStruct(), FTestChildRow::StaticStruct());
+	EXPECT_EQ(Table->GetRowNames(), (TArray<FName>{FName(TEXT("Lobby")), FName(TEXT("Hall"))}));
+
+	FDataTableRowHandle Handle;
+	Handle.DataTable = Table;
+	Handle.RowName = FName(TEXT("lobby"));
+	const FTestChildRow* Lobby = Handle.GetRow<FTestChildRow>(TEXT("Asset"));
+	ASSERT_NE(Lobby, nullptr);
+	EXPECT_TRUE(Lobby->Label.Equals(TEXT("Lobby banner"), ESearchCase::CaseSensitive));
+	EXPECT_EQ(Lobby->Value, 3);
+	EXPECT_EQ(Lobby->Extra, 0.5f);
+	const FTestRow* Hall = Table->FindRow<FTestRow>(FName(TEXT("Hall")), TEXT("Asset"));
+	ASSERT_NE(Hall, nullptr);
+	EXPECT_EQ(Hall->Value, -1);
+	EXPECT_TRUE(Hall->Label.IsEmpty()) << "a value missing from the asset keeps its default";
+	EXPECT_EQ(Table->FindRow<FUnrelatedRow>(FName(TEXT("Hall")), TEXT("Asset"), false), nullptr);
+}
+
+TEST_F(DataTableAssetTest, AMalformedTableDoesNotLoad)
+{
+	const FString RowStruct = FTestRow::StaticStruct()->GetPathName();
+	struct FCase
+	{
+		const char* Name;
+		FString Json;
+	};
+	const FCase Cases[] = {
+		{"NoRowStruct", TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"Rows\": {}}")},
+		{"UnknownRowStruct",
+		 TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"RowStruct\": \"/Script/EngineTests.Nothing\"}")},
+		{"NotARowStruct", FString(TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"RowStruct\": \"")) +
+							  FTestSaveNested::StaticStruct()->GetPathName() + TEXT("\"}")},
+		{"RowNotAnObject", FString(TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"RowStruct\": \"")) + RowStruct +
+							   TEXT("\", \"Rows\": {\"Lobby\": 5}}")},
+		{"ValueOfTheWrongKind", FString(TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"RowStruct\": \"")) +
+									RowStruct + TEXT("\", \"Rows\": {\"Lobby\": {\"Value\": \"three\"}}}")},
+		{"UnknownMember", FString(TEXT("{\"Class\": \"/Script/Engine.DataTable\", \"RowStruct\": \"")) + RowStruct +
+							  TEXT("\", \"Colums\": []}")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(LoadTable(Case.Name, Case.Json), nullptr) << Case.Name;
+	}
 }

@@ -6,6 +6,7 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/PlayerController.h"
+#include "UObject/Package.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,12 @@ TEST(LifecycleTest, ActorLabelDefaultsToTheClassAndCanBeSet)
 	ALifecycleTestActor* Actor = FHostScene(Host).SpawnActor<ALifecycleTestActor>();
 	EXPECT_EQ(Actor->GetActorLabel(false), FString());
 	EXPECT_EQ(Actor->GetActorLabel(), FString(TEXT("LifecycleTestActor")));
+	EXPECT_FALSE(Actor->GetPackage()->IsDirty());
+	Actor->SetActorLabel(TEXT("Quiet"), false);
+	EXPECT_FALSE(Actor->GetPackage()->IsDirty()) << "asked not to mark the actor modified";
 	Actor->SetActorLabel(TEXT("BP_PlaneBannerAd_Lobby"));
 	EXPECT_TRUE(Actor->GetActorLabel().Equals(TEXT("BP_PlaneBannerAd_Lobby"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Actor->GetPackage()->IsDirty()) << "a label change marks the actor modified";
 }
 
 TEST(WorldTypeTest, OnlyGameLikeWorldsRunAGame)

@@ -1,5 +1,11 @@
 #include "Engine/DataTable.h"
 
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
+#include "Policies/CondensedJsonPrintPolicy.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "Serialization/JsonWriter.h"
 #include "UObject/UnrealType.h"
 
 #include <new>
@@ -79,6 +85,76 @@ void UDataTable::FreeRow(uint8* RowData) const
 {
 	RowStruct->DestroyStruct(RowData);
 	::operator delete(RowData, std::align_val_t(static_cast<size_t>(RowStruct->GetMinAlignment())));
+}
+
+bool UDataTable::PostLoadUnreflectedAssetData(const TMap<FString, FString>& MemberJsonByName)
+{
+	for (const TPair<FString, FString>& Member : MemberJsonByName)
+	{
+		if (!Member.Key.Equals(TEXT("RowStruct"), ESearchCase::CaseSensitive) &&
+			!Member.Key.Equals(TEXT("Rows"), ESearchCase::CaseSensitive))
+		{
+			UE_LOG(LogDataTable, Error, TEXT("DataTable '%s': unknown asset member '%s'"), *GetPathName(), *Member.Key);
+			return false;
+		}
+	}
+
+	const FString* RowStructJson = MemberJsonByName.Find(TEXT("RowStruct"));
+	TSharedPtr<FJsonValue> RowStructValue;
+	FString RowStructPath;
+	if (RowStructJson == nullptr ||
+		!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(*RowStructJson), RowStructValue) ||
+		!RowStructValue->TryGetString(RowStructPath))
+	{
+		UE_LOG(LogDataTable, Error, TEXT("DataTable '%s' names no row structure"), *GetPathName());
+		return false;
+	}
+	UScriptStruct* NewRowStruct = FindObject<UScriptStruct>(nullptr, *RowStructPath);
+	if (NewRowStruct == nullptr || !NewRowStruct->IsChildOf(FTableRowBase::StaticStruct()))
+	{
+		UE_LOG(LogDataTable, Error, TEXT("DataTable '%s': %s is no row structure"), *GetPathName(), *RowStructPath);
+		return false;
+	}
+	EmptyTable();
+	RowStruct = NewRowStruct;
+
+	const FString* RowsJson = MemberJsonByName.Find(TEXT("Rows"));
+	if (RowsJson == nullptr)
+	{
+		return true;
+	}
+	TSharedPtr<FJsonObject> Rows;
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(*RowsJson), Rows))
+	{
+		UE_LOG(LogDataTable, Error, TEXT("DataTable '%s': Rows must be a JSON object"), *GetPathName());
+		return false;
+	}
+	for (const TPair<FString, TSharedPtr<FJsonValue>>& Row : Rows->Values)
+	{
+		const TSharedPtr<FJsonObject>* RowObject = nullptr;
+		FString RowText;
+		const TSharedRef<TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>> Writer =
+			TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&RowText);
+		if (Row.Key.IsEmpty() || !Row.Value.IsValid() || !Row.Value->TryGetObject(RowObject) ||
+			!FJsonSerializer::Serialize(RowObject->ToSharedRef(), Writer))
+		{
+			UE_LOG(LogDataTable, Error, TEXT("DataTable '%s': row '%s' is no JSON object"), *GetPathName(), *Row.Key);
+			EmptyTable();
+			return false;
+		}
+		const FName RowName(Row.Key);
+		RemoveRow(RowName);
+		uint8* NewRow = AllocateRow();
+		RowMap.Add(RowName, NewRow);
+		if (!ImportStructFromAssetJson(RowStruct, NewRow, RowText, this))
+		{
+			UE_LOG(LogDataTable, Error, TEXT("DataTable '%s': row '%s' does not fit %s"), *GetPathName(), *Row.Key,
+				   *RowStruct->GetName());
+			EmptyTable();
+			return false;
+		}
+	}
+	return true;
 }
 
 void UDataTable::AddRow(FName RowName, const FTableRowBase& RowData)

@@ -301,8 +301,12 @@ FTimerManager& AActor::GetWorldTimerManager() const
 }
 
 #if WITH_EDITOR
-void AActor::SetActorLabel(const FString& NewActorLabel, bool)
+void AActor::SetActorLabel(const FString& NewActorLabel, bool bMarkDirty)
 {
+	if (bMarkDirty)
+	{
+		Modify();
+	}
 	ActorLabel = NewActorLabel;
 }
 

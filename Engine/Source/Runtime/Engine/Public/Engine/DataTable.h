@@ -58,6 +58,14 @@ public:
 	/** The row's memory without any type check, or null. */
 	uint8* FindRowUnchecked(FName RowName) const;
 
+	/**
+	 * Fills the table from its content asset: "RowStruct" names the row structure (a path such as
+	 * "/Script/Module.Struct", a structure derived from FTableRowBase) and "Rows" maps each row name to an object
+	 * of the row's property values, read by the content-asset rules. A missing or wrong row structure, a row that
+	 * is no such object, or an unknown member fails the load.
+	 */
+	virtual bool PostLoadUnreflectedAssetData(const TMap<FString, FString>& MemberJsonByName) override;
+
 	/** Adds a copy of RowData, which must be a RowStruct value, replacing a row of the same name. */
 	void AddRow(FName RowName, const FTableRowBase& RowData);
 	void RemoveRow(FName RowName);
