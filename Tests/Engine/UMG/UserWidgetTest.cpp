@@ -74,13 +74,13 @@ TEST(UserWidgetTest, CreateWidgetRefusesMissingAbstractAndForeignClasses)
 TEST(UserWidgetTest, WidgetsOfAWorldBelongToItsGameInstance)
 {
 	{
-		FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+		FEngineHost Host{FEngineHostSettings(EWorldType::Game)};
 		UUserWidget* Widget = CreateWidget(Host.GetWorld(), UTestPanelWidget::StaticClass());
 		ASSERT_NE(Widget, nullptr);
 		EXPECT_EQ(Widget->GetOuter(), Host.GetGameInstance());
 	}
 	{
-		FEngineHost Host(FEngineHostSettings(EWorldType::Editor));
+		FEngineHost Host{FEngineHostSettings(EWorldType::Editor)};
 		UUserWidget* Widget = CreateWidget(Host.GetWorld(), UTestPanelWidget::StaticClass());
 		ASSERT_NE(Widget, nullptr);
 		EXPECT_EQ(Widget->GetOuter(), Host.GetWorld());
