@@ -38,7 +38,7 @@ TEST(HostTest, ShutdownFlushesTheRequestSentFromDeinitialize)
 	UReportingTestSubsystem::DeliveredStatus() = 0;
 
 	{
-		FEngineHost Host(FEngineHostSettings(EWorldType::PIE));
+		FEngineHost Host(EWorldType::PIE);
 		FHostScene(Host).SpawnActor<ALifecycleTestActor>();
 		Host.BeginPlay();
 		Host.TickFrames(2);
@@ -83,7 +83,7 @@ TEST(HostTest, TicksDeliverHttpCompletionsAndAdvanceTime)
 
 TEST(HostTest, DebugShapesLastTheirLifetime)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+	FEngineHost Host(EWorldType::Game);
 	UWorld* World = Host.GetWorld();
 	DrawDebugBox(World, FVector(1.0, 2.0, 3.0), FVector(10.0, 10.0, 10.0), FColor::Green, false, 0.15f, 1, 0.f);
 	DrawDebugSphere(World, FVector::ZeroVector, 10.f, 8, FColor::Blue, false, 0.15f, 3, 2.f);
@@ -111,7 +111,7 @@ TEST(HostTest, DebugShapesLastTheirLifetime)
 
 TEST(HostTest, EngineRecordsOnScreenMessagesAndFindsWorlds)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+	FEngineHost Host(EWorldType::Game);
 	ASSERT_EQ(GEngine, Host.GetEngine());
 	GEngine->AddOnScreenDebugMessage(-1, 2.f, FColor::Red, TEXT("Request Failed"));
 	GEngine->AddOnScreenDebugMessage(uint64(7), 5.f, FColor::White, TEXT("Keyed"), false);

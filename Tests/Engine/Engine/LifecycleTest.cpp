@@ -46,7 +46,7 @@ protected:
 // EndPlay before the game instance's subsystems deinitialize.
 TEST_P(LifecycleTest, FollowsTheEnginesOrderFromSpawnToShutdown)
 {
-	FEngineHost Host(FEngineHostSettings(GetParam().WorldType));
+	FEngineHost Host(GetParam().WorldType);
 	FHostScene Scene(Host);
 	EXPECT_EQ(ToStd(TakeEvents()), (std::vector<std::string>{"Subsystem.Initialize"}));
 
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(WorldTypes, LifecycleTest,
 TEST(LifecycleTest, ActorsSpawnedOrDestroyedDuringPlayJoinAndLeaveAtOnce)
 {
 	FLifecycleLog::Events().Reset();
-	FEngineHost Host(FEngineHostSettings(EWorldType::PIE));
+	FEngineHost Host(EWorldType::PIE);
 	Host.BeginPlay();
 	TakeEvents();
 
@@ -100,7 +100,7 @@ TEST(LifecycleTest, ActorsSpawnedOrDestroyedDuringPlayJoinAndLeaveAtOnce)
 TEST(LifecycleTest, EditorWorldsInitializeActorsButNeverPlay)
 {
 	FLifecycleLog::Events().Reset();
-	FEngineHost Host(FEngineHostSettings(EWorldType::Editor));
+	FEngineHost Host(EWorldType::Editor);
 	FHostScene Scene(Host);
 	EXPECT_EQ(Host.GetGameInstance(), nullptr);
 	EXPECT_EQ(Host.GetWorld()->GetFirstPlayerController(), nullptr);
@@ -117,7 +117,7 @@ TEST(LifecycleTest, EditorWorldsInitializeActorsButNeverPlay)
 
 TEST(LifecycleTest, GameInstanceMakesOneInstanceOfEachSubsystemThatAgrees)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+	FEngineHost Host(EWorldType::Game);
 	UGameInstance* GameInstance = Host.GetGameInstance();
 	ASSERT_NE(GameInstance, nullptr);
 
@@ -137,7 +137,7 @@ TEST(LifecycleTest, GameInstanceMakesOneInstanceOfEachSubsystemThatAgrees)
 
 TEST(LifecycleTest, ActorLabelDefaultsToTheClassAndCanBeSet)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Editor));
+	FEngineHost Host(EWorldType::Editor);
 	ALifecycleTestActor* Actor = FHostScene(Host).SpawnActor<ALifecycleTestActor>();
 	EXPECT_EQ(Actor->GetActorLabel(false), FString());
 	EXPECT_EQ(Actor->GetActorLabel(), FString(TEXT("LifecycleTestActor")));

@@ -17,7 +17,7 @@ namespace
 class ProjectionTest : public testing::Test
 {
 protected:
-	ProjectionTest() : Host(FEngineHostSettings(EWorldType::PIE)), Scene(Host)
+	ProjectionTest() : Host(EWorldType::PIE), Scene(Host)
 	{
 		Scene.PlaceCamera(FVector::ZeroVector, FRotator::ZeroRotator, 90.f);
 	}

@@ -122,7 +122,7 @@ TEST(TimerManagerTest, CallbacksMayClearThemselvesAndSetOtherTimers)
 
 TEST(TimerManagerTest, ObjectTimersCallTheMostDerivedOverrideAndNeverAVanishedObject)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+	FEngineHost Host(EWorldType::Game);
 	FHostScene Scene(Host);
 	Host.BeginPlay();
 	ADerivedLifecycleTestActor* Actor = Scene.SpawnActor<ADerivedLifecycleTestActor>();
@@ -151,7 +151,7 @@ TEST(TimerManagerTest, ObjectTimersCallTheMostDerivedOverrideAndNeverAVanishedOb
 
 TEST(TimerManagerTest, DelegateTimersFireFromTheWorldTick)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+	FEngineHost Host(EWorldType::Game);
 	Host.BeginPlay();
 	int32 Calls = 0;
 	FTimerHandle Handle;

@@ -14,7 +14,7 @@ namespace
 class TraceTest : public testing::Test
 {
 protected:
-	TraceTest() : Host(FEngineHostSettings(EWorldType::Game)), Scene(Host)
+	TraceTest() : Host(EWorldType::Game), Scene(Host)
 	{
 		NearWall = Scene.AddWall(FVector(210.0, 0.0, 0.0), FVector(10.0, 100.0, 100.0));
 		FarWall = Scene.AddWall(FVector(410.0, 0.0, 0.0), FVector(10.0, 100.0, 100.0));
@@ -110,7 +110,7 @@ TEST_F(TraceTest, MissesOutsideTheSegmentAndFollowsRotatedAndMovedShapes)
 
 TEST(BoundsTest, FollowTheTransformAndTheGeometry)
 {
-	FEngineHost Host(FEngineHostSettings(EWorldType::Game));
+	FEngineHost Host(EWorldType::Game);
 	AActor* Actor = Host.GetWorld()->SpawnActor<AActor>();
 	UBoxComponent* Root = NewObject<UBoxComponent>(Actor);
 	UBoxComponent* Child = NewObject<UBoxComponent>(Actor);

@@ -64,6 +64,8 @@ FEngineHost::FEngineHost(const FEngineHostSettings& InSettings) : Settings(InSet
 	LastRealTime = RealSeconds();
 }
 
+FEngineHost::FEngineHost(EWorldType::Type WorldType) : FEngineHost(FEngineHostSettings(WorldType)) {}
+
 FEngineHost::~FEngineHost()
 {
 	Shutdown();

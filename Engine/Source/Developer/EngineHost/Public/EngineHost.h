@@ -55,6 +55,8 @@ class ENGINEHOST_API FEngineHost
 {
 public:
 	explicit FEngineHost(const FEngineHostSettings& InSettings = FEngineHostSettings());
+	/** A host with default settings and a world of that type. */
+	explicit FEngineHost(EWorldType::Type WorldType);
 	~FEngineHost();
 	FEngineHost(const FEngineHost&) = delete;
 	FEngineHost& operator=(const FEngineHost&) = delete;
