@@ -17,13 +17,15 @@ std::u16string Str(const FString& Value)
 }
 } // namespace
 
-TEST(NameTest, EqualityIgnoresCaseAndKeepsTheFirstSpelling)
+TEST(NameTest, EqualityIgnoresCaseAndEachNameKeepsItsSpelling)
 {
 	const FName First(TEXT("NameTest_MixedCase"));
 	const FName Second(TEXT("nametest_mixedcase"));
 	EXPECT_EQ(First, Second);
 	EXPECT_EQ(GetTypeHash(First), GetTypeHash(Second));
-	EXPECT_EQ(Str(Second.ToString()), u"NameTest_MixedCase");
+	EXPECT_EQ(Str(First.ToString()), u"NameTest_MixedCase");
+	EXPECT_EQ(Str(Second.ToString()), u"nametest_mixedcase");
+	EXPECT_EQ(Str(FName(TEXT("NameTest_MixedCase")).ToString()), u"NameTest_MixedCase");
 	EXPECT_NE(First, FName(TEXT("NameTest_Other")));
 	EXPECT_EQ(FName(FString(TEXT("NAMETEST_MIXEDCASE"))), First);
 	EXPECT_EQ(FName("NameTest_MixedCase"), First);
@@ -37,6 +39,7 @@ TEST(NameTest, NoneIsTheDefaultTheEmptyTextAndNoneInAnyCase)
 	EXPECT_TRUE(FName(TEXT("")).IsNone());
 	EXPECT_TRUE(FName(static_cast<const TCHAR*>(nullptr)).IsNone());
 	EXPECT_TRUE(FName(TEXT("none")).IsNone());
+	EXPECT_EQ(Str(FName(TEXT("none")).ToString()), u"None");
 	EXPECT_EQ(Str(FName(NAME_None).ToString()), u"None");
 	EXPECT_FALSE(FName(TEXT("NoneSuch")).IsNone());
 }
