@@ -46,6 +46,10 @@ public:
 	UPROPERTY()
 	TObjectPtr<ULifecycleTestComponent> Probe;
 
+	/** Kept alive by this reference alone, for the garbage collection tests. */
+	UPROPERTY()
+	TObjectPtr<UObject> HeldObject;
+
 	virtual void PostInitializeComponents() override;
 	virtual void Tick(float DeltaSeconds) override;
 	virtual void Destroyed() override;

@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/Texture2D.h"
 #include "Engine/World.h"
 #include "HttpTestServer.h"
 
@@ -134,4 +135,25 @@ TEST(HostTest, EngineRecordsOnScreenMessagesAndFindsWorlds)
 	FVector2D ViewportSize;
 	GEngine->GameViewport->GetViewportSize(ViewportSize);
 	EXPECT_EQ(ViewportSize, FVector2D(1920.0, 1080.0));
+}
+
+// Over a long game the host collects on its own: a texture nothing references goes, one an actor holds stays.
+TEST(HostTest, CollectsUnreferencedObjectsOnItsInterval)
+{
+	FEngineHostSettings Settings(EWorldType::Game);
+	Settings.GarbageCollectionIntervalSeconds = 2.f;
+	FEngineHost Host(Settings);
+	ALifecycleTestActor* Actor = FHostScene(Host).SpawnActor<ALifecycleTestActor>();
+	Host.BeginPlay();
+
+	const TWeakObjectPtr<UTexture2D> Unreferenced = UTexture2D::CreateTransient(4, 4, PF_B8G8R8A8);
+	UTexture2D* Held = UTexture2D::CreateTransient(4, 4, PF_B8G8R8A8);
+	Actor->HeldObject = Held;
+	const TWeakObjectPtr<UTexture2D> HeldWeak = Held;
+
+	Host.TickSeconds(1.0);
+	EXPECT_TRUE(Unreferenced.IsValid()) << "collected before the interval";
+	Host.TickSeconds(1.5);
+	EXPECT_FALSE(Unreferenced.IsValid());
+	EXPECT_TRUE(HeldWeak.IsValid());
 }

@@ -117,6 +117,14 @@ void FEngineHost::Tick(float DeltaSeconds)
 	checkf(!bShutDown, TEXT("The host was shut down"));
 	World->Tick(RunsGame(Settings.WorldType) ? LEVELTICK_All : LEVELTICK_ViewportsOnly, DeltaSeconds);
 	FHttpModule::Get().GetHttpManager().Tick(DeltaSeconds);
+
+	SecondsSinceGarbageCollection += DeltaSeconds;
+	if (Settings.GarbageCollectionIntervalSeconds > 0.f &&
+		SecondsSinceGarbageCollection >= Settings.GarbageCollectionIntervalSeconds)
+	{
+		SecondsSinceGarbageCollection = 0.f;
+		::CollectGarbage();
+	}
 }
 
 void FEngineHost::TickFrames(int32 FrameCount)

@@ -28,6 +28,11 @@ struct FEngineHostSettings
 	EHostTimeStep TimeStep = EHostTimeStep::Fixed;
 	float FixedDeltaSeconds = 1.f / 60.f;
 	float MaxRealDeltaSeconds = 0.25f;
+	/**
+	 * World seconds between garbage collections, as the engine collects on a timer, so that textures and material
+	 * instances nothing references do not pile up over a long game; 0 collects only when asked.
+	 */
+	float GarbageCollectionIntervalSeconds = 60.f;
 	/** The game viewport's size in pixels. */
 	FIntPoint ViewportSize = FIntPoint(1920, 1080);
 	/** The project folder (FPaths::SetProjectDir); empty leaves it as it is. */
@@ -100,5 +105,6 @@ private:
 	UGameInstance* GameInstance = nullptr;
 	ULocalPlayer* LocalPlayer = nullptr;
 	double LastRealTime = 0.0;
+	float SecondsSinceGarbageCollection = 0.f;
 	bool bShutDown = false;
 };
