@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only those that are missing.
+# Installs the Debian packages the build needs, and only those that are missing. Extra packages may be named.
 set -euo pipefail
 
 Packages=(
 	cmake ninja-build g++ libssl-dev libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libwebp-dev
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev rapidjson-dev
+	"$@"
 )
 
 Missing=()
