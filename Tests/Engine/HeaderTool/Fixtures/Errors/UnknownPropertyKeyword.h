@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnknownSpecifier.generated.h"
+#include "UnknownPropertyKeyword.generated.h"
 
 UCLASS()
 class UUnknown : public UObject
