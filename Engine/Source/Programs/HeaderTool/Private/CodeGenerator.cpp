@@ -143,42 +143,8 @@ std::string FormatClassFlags(uint32_t Flags)
 
 const char* GenFlagsName(EPropertyKind Kind)
 {
-	switch (Kind)
-	{
-		case EPropertyKind::Str:
-			return "Str";
-		case EPropertyKind::Text:
-			return "Text";
-		case EPropertyKind::Name:
-			return "Name";
-		case EPropertyKind::Int:
-			return "Int";
-		case EPropertyKind::Float:
-			return "Float";
-		case EPropertyKind::Double:
-			return "Double";
-		case EPropertyKind::Bool:
-			return "Bool";
-		case EPropertyKind::Byte:
-			return "Byte";
-		case EPropertyKind::Enum:
-			return "Enum";
-		case EPropertyKind::Struct:
-			return "Struct";
-		case EPropertyKind::Array:
-			return "Array";
-		case EPropertyKind::Object:
-			return "Object";
-		case EPropertyKind::Class:
-			return "Class";
-		case EPropertyKind::SoftObject:
-			return "SoftObject";
-		case EPropertyKind::MulticastInlineDelegate:
-			return "InlineMulticastDelegate";
-		case EPropertyKind::Delegate:
-			return "Delegate";
-	}
-	return "";
+	// The runtime's flag enumerator spells this one kind differently from the kind's own name.
+	return Kind == EPropertyKind::MulticastInlineDelegate ? "InlineMulticastDelegate" : LexToString(Kind);
 }
 
 // Joins the lines of a macro body with continuations.
