@@ -2,12 +2,14 @@
 
 #include "HAL/FilesystemPath.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace
 {
 namespace fs = std::filesystem;
+using UE::Core::Private::FromFilesystemPath;
 using UE::Core::Private::ToFilesystemPath;
 
 class FPhysicalPlatformFile final : public IPlatformFile
@@ -43,6 +45,52 @@ public:
 		}
 		fs::remove_all(Path, Error);
 		return !fs::is_directory(Path, Error);
+	}
+
+	bool DeleteFile(const TCHAR* Filename) override
+	{
+		const fs::path Path = ToFilesystemPath(Filename);
+		std::error_code Error;
+		const fs::file_status Status = fs::symlink_status(Path, Error);
+		if (Error || fs::is_directory(Status))
+		{
+			return false;
+		}
+		return fs::remove(Path, Error) && !Error;
+	}
+
+	bool MoveFile(const TCHAR* To, const TCHAR* From) override
+	{
+		const fs::path FromPath = ToFilesystemPath(From);
+		std::error_code Error;
+		if (fs::is_directory(fs::symlink_status(FromPath, Error)))
+		{
+			return false;
+		}
+		// rename(2) replaces the target atomically, so a reader sees either the old file or the whole new one.
+		return std::rename(FromPath.c_str(), ToFilesystemPath(To).c_str()) == 0;
+	}
+
+	bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor) override
+	{
+		std::error_code Error;
+		fs::directory_iterator Iterator(ToFilesystemPath(Directory), Error);
+		if (Error)
+		{
+			return false;
+		}
+		const FString Prefix(Directory);
+		for (; Iterator != fs::directory_iterator(); Iterator.increment(Error))
+		{
+			std::error_code StatusError;
+			const bool bIsDirectory = Iterator->is_directory(StatusError);
+			const FString Entry = Prefix / FromFilesystemPath(Iterator->path().filename());
+			if (!Visitor.Visit(*Entry, bIsDirectory))
+			{
+				return false;
+			}
+		}
+		return !Error;
 	}
 };
 } // namespace

@@ -9,6 +9,16 @@
 class CORE_API IPlatformFile
 {
 public:
+	/** Receives the entries of a directory from IterateDirectory. */
+	class FDirectoryVisitor
+	{
+	public:
+		virtual ~FDirectoryVisitor() = default;
+
+		/** One entry, as the directory's path joined with the entry's name; false stops the iteration. */
+		virtual bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) = 0;
+	};
+
 	virtual ~IPlatformFile() = default;
 
 	/** True when a regular file (or a link to one) exists at the path; false for directories. */
@@ -25,4 +35,19 @@ public:
 	 * directory remains at the path afterwards. A file, or a link, at the path itself is left alone.
 	 */
 	virtual bool DeleteDirectoryRecursively(const TCHAR* Directory) = 0;
+
+	/** Deletes the file (or link) at the path; false when there is none or it is a directory. */
+	virtual bool DeleteFile(const TCHAR* Filename) = 0;
+
+	/**
+	 * Renames From to To in one step, replacing a file at To; false when From is missing or either side is on
+	 * another file system or is a directory.
+	 */
+	virtual bool MoveFile(const TCHAR* To, const TCHAR* From) = 0;
+
+	/**
+	 * Visits the entries directly inside the directory, not those below them, in no particular order. False when
+	 * the directory cannot be read or the visitor stopped the iteration.
+	 */
+	virtual bool IterateDirectory(const TCHAR* Directory, FDirectoryVisitor& Visitor) = 0;
 };

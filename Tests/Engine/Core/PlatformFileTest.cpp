@@ -1,0 +1,107 @@
+#include "TemporaryDirectory.h"
+
+#include "GenericPlatform/GenericPlatformFile.h"
+#include "HAL/PlatformFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+void WriteFile(const fs::path& Path, const std::string& Content)
+{
+	std::ofstream(Path, std::ios::binary) << Content;
+}
+
+std::string ReadFile(const fs::path& Path)
+{
+	std::ifstream Stream(Path, std::ios::binary);
+	std::stringstream Text;
+	Text << Stream.rdbuf();
+	return Text.str();
+}
+
+IPlatformFile& PlatformFile()
+{
+	return FPlatformFileManager::Get().GetPlatformFile();
+}
+
+/** Records every entry; stops after StopAfter entries when that is positive. */
+class FRecordingVisitor final : public IPlatformFile::FDirectoryVisitor
+{
+public:
+	bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) override
+	{
+		Entries[std::string(TCHAR_TO_UTF8(FilenameOrDirectory))] = bIsDirectory;
+		return StopAfter <= 0 || static_cast<int32>(Entries.size()) < StopAfter;
+	}
+
+	std::map<std::string, bool> Entries;
+	int32 StopAfter = 0;
+};
+} // namespace
+
+TEST(PlatformFileTest, MoveFileReplacesTheTargetAndKeepsNothingAtTheSource)
+{
+	FTemporaryDirectory Folder;
+	WriteFile(Folder.Path() / "New.tmp", "new content");
+	WriteFile(Folder.Path() / "Target", "old");
+
+	EXPECT_TRUE(PlatformFile().MoveFile(*(Folder / "Target"), *(Folder / "New.tmp")));
+	EXPECT_EQ(ReadFile(Folder.Path() / "Target"), "new content");
+	EXPECT_FALSE(fs::exists(Folder.Path() / "New.tmp"));
+
+	EXPECT_FALSE(PlatformFile().MoveFile(*(Folder / "Other"), *(Folder / "Missing")));
+	EXPECT_FALSE(fs::exists(Folder.Path() / "Other"));
+
+	fs::create_directories(Folder.Path() / "Dir");
+	EXPECT_FALSE(PlatformFile().MoveFile(*(Folder / "Dir"), *(Folder / "Target")));
+	EXPECT_FALSE(PlatformFile().MoveFile(*(Folder / "Moved"), *(Folder / "Dir")));
+	EXPECT_TRUE(fs::is_directory(Folder.Path() / "Dir"));
+	EXPECT_EQ(ReadFile(Folder.Path() / "Target"), "new content");
+}
+
+TEST(PlatformFileTest, DeleteFileRemovesFilesAndLinksButNotDirectories)
+{
+	FTemporaryDirectory Folder;
+	WriteFile(Folder.Path() / "File", "x");
+	fs::create_directories(Folder.Path() / "Dir");
+	fs::create_symlink(Folder.Path() / "File", Folder.Path() / "Link");
+
+	EXPECT_TRUE(PlatformFile().DeleteFile(*(Folder / "Link")));
+	EXPECT_TRUE(fs::exists(Folder.Path() / "File"));
+	EXPECT_TRUE(PlatformFile().DeleteFile(*(Folder / "File")));
+	EXPECT_FALSE(fs::exists(Folder.Path() / "File"));
+	EXPECT_FALSE(PlatformFile().DeleteFile(*(Folder / "File")));
+	EXPECT_FALSE(PlatformFile().DeleteFile(*(Folder / "Dir")));
+	EXPECT_TRUE(fs::is_directory(Folder.Path() / "Dir"));
+}
+
+TEST(PlatformFileTest, IterateDirectoryVisitsTheDirectEntriesWithTheirFullPaths)
+{
+	FTemporaryDirectory Folder;
+	fs::create_directories(Folder.Path() / "Sub/Deeper");
+	WriteFile(Folder.Path() / "A", "a");
+	WriteFile(Folder.Path() / "Sub/Below", "b");
+
+	FRecordingVisitor Visitor;
+	EXPECT_TRUE(PlatformFile().IterateDirectory(*Folder.Text(), Visitor));
+	const std::string Root = Folder.Path().string();
+	const std::map<std::string, bool> Expected = {{Root + "/A", false}, {Root + "/Sub", true}};
+	EXPECT_EQ(Visitor.Entries, Expected);
+
+	FRecordingVisitor Stopping;
+	Stopping.StopAfter = 1;
+	EXPECT_FALSE(PlatformFile().IterateDirectory(*Folder.Text(), Stopping));
+	EXPECT_EQ(Stopping.Entries.size(), 1u);
+
+	FRecordingVisitor Missing;
+	EXPECT_FALSE(PlatformFile().IterateDirectory(*(Folder / "Missing"), Missing));
+	EXPECT_FALSE(PlatformFile().IterateDirectory(*(Folder / "A"), Missing));
+	EXPECT_TRUE(Missing.Entries.empty());
+}
