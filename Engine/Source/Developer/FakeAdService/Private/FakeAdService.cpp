@@ -194,6 +194,16 @@ void FFakeAdService::SetDefaultResponse(FHttpTestResponse Response)
 	DefaultResponse = std::move(Response);
 }
 
+void FFakeAdService::ServeFile(const std::string& Path, FHttpTestResponse Response)
+{
+	Server.Route(Path, [Response = std::move(Response)](const FRecordedHttpRequest&) { return Response; });
+}
+
+std::string FFakeAdService::GetFileUrl(const std::string& Path) const
+{
+	return Server.GetUrl(Path);
+}
+
 FHttpTestResponse FFakeAdService::Answer(const FRecordedHttpRequest& Request) const
 {
 	const std::string OperationName = ReadOperationName(Request.Body);

@@ -60,6 +60,14 @@ public:
 	/** Answers requests whose operation has no script (404 with an empty body until set). */
 	void SetDefaultResponse(FHttpTestResponse Response);
 
+	/**
+	 * Serves downloads (asset files) on Path with Response, faults included, whatever the method; replaces an
+	 * earlier answer for that path. Requests are recorded like the GraphQL ones; other paths get 404.
+	 */
+	void ServeFile(const std::string& Path, FHttpTestResponse Response);
+	/** The full URL of a path served by ServeFile, "http://127.0.0.1:<port><Path>" or its https form. */
+	std::string GetFileUrl(const std::string& Path) const;
+
 	std::vector<FRecordedHttpRequest> GetRequests() const;
 	int32 GetRequestCount() const;
 	void ClearRequests();
