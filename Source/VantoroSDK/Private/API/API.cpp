@@ -254,6 +254,31 @@ void API::ReportUndecodableData()
 	UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON 'data' to type T."));
 }
 
+TSharedRef<FJsonObject> API::SelectRootField(const TSharedRef<FJsonObject>& Data, const UStruct* Struct,
+											 const FString& SelectedRootField)
+{
+	if (SelectedRootField.IsEmpty())
+	{
+		return Data;
+	}
+	const FProperty* OnlyProperty = nullptr;
+	int32 PropertyCount = 0;
+	for (TFieldIterator<FProperty> It(Struct); It; ++It)
+	{
+		OnlyProperty = *It;
+		++PropertyCount;
+	}
+	checkf(PropertyCount == 1, TEXT("A selected root field goes into the one property of %s, which has %d."),
+		   *Struct->GetName(), PropertyCount);
+
+	TSharedRef<FJsonObject> Selected = MakeShared<FJsonObject>();
+	if (const TSharedPtr<FJsonValue> Value = Data->TryGetField(SelectedRootField))
+	{
+		Selected->SetField(OnlyProperty->GetName(), Value);
+	}
+	return Selected;
+}
+
 FString API::AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,
 								const FString& Unused, const FString& InAuthToken)
 {

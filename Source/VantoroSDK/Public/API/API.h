@@ -44,19 +44,41 @@ public:
 	void SendGraphQLRequest(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName,
 							const TFunction<void(const T&, bool)>& Callback)
 	{
+		SendGraphQLRequest<T>(Query, Variables, OperationName, FString(), Callback);
+	}
+
+	/**
+	 * As above, for a T whose one property is named unlike the root field that Query selects: the value of
+	 * SelectedRootField in "data" is decoded into that property. An empty SelectedRootField decodes by name.
+	 */
+	template <typename T>
+	void SendGraphQLRequest(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName,
+							const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
+	{
 		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
 			CreateGraphQLRequest(Query, Variables, OperationName);
 		auto OnGraphQLRequestComplete =
-			[this, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse, bool bSucceeded)
-		{ HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, Callback); };
+			[this, SelectedRootField, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse, bool bSucceeded)
+		{ HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, SelectedRootField, Callback); };
 		Request->OnProcessRequestComplete().BindLambda(MoveTemp(OnGraphQLRequestComplete));
 		Request->ProcessRequest();
 	}
 
-	/** Checks the HTTP outcome, parses the body and decodes "data" into a T; calls Callback once. */
+	/** Checks the HTTP outcome, parses the body and decodes "data" into a T by name; calls Callback once. */
 	template <typename T>
 	void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
 							   const TFunction<void(const T&, bool)>& Callback)
+	{
+		HandleGraphQLResponse<T>(Request, Response, bSucceeded, FString(), Callback);
+	}
+
+	/**
+	 * As above, but decodes the member SelectedRootField of "data" into the one property of T; when "data" has no
+	 * such member the property keeps its default. An empty SelectedRootField decodes by name.
+	 */
+	template <typename T>
+	void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
+							   const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
 	{
 		(void)Request;
 		const TSharedPtr<FJsonObject> Data = ReadGraphQLData(Response, bSucceeded);
@@ -65,8 +87,10 @@ public:
 			Callback(T(), false);
 			return;
 		}
+		const TSharedRef<FJsonObject> Source =
+			SelectRootField(Data.ToSharedRef(), T::StaticStruct(), SelectedRootField);
 		T Decoded;
-		if (!FJsonObjectConverter::JsonObjectToUStruct<T>(Data.ToSharedRef(), &Decoded, 0, 0, false, nullptr, nullptr))
+		if (!FJsonObjectConverter::JsonObjectToUStruct<T>(Source, &Decoded, 0, 0, false, nullptr, nullptr))
 		{
 			ReportUndecodableData();
 			Callback(T(), false);
@@ -85,6 +109,12 @@ private:
 																	   const FGraphQLVariables& Variables,
 																	   const FString& OperationName);
 	static void ReportUndecodableData();
+	/**
+	 * Data itself when SelectedRootField is empty; otherwise an object that holds the value of SelectedRootField
+	 * under the name of Struct's one property, and nothing when Data lacks that member.
+	 */
+	static TSharedRef<FJsonObject> SelectRootField(const TSharedRef<FJsonObject>& Data, const UStruct* Struct,
+												   const FString& SelectedRootField);
 
 	FString Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
 											const FString& InAPIKey, const FString& InPrivateKeyPEM,
