@@ -1,12 +1,8 @@
 #include "API/GameAPI.h"
 
-GameAPI::GameAPI(API& InApi) : Api(&InApi)
-{
-}
+GameAPI::GameAPI(API& InApi) : Api(&InApi) {}
 
-GameAPI::~GameAPI()
-{
-}
+GameAPI::~GameAPI() {}
 
 GameAPI& GameAPI::operator=(const GameAPI& Other)
 {

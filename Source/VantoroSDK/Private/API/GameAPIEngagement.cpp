@@ -8,8 +8,8 @@ using namespace GameAPIVariables;
 namespace
 {
 const TCHAR* const BatchTrackEngagementDocument =
-	TEXT("mutation BatchTrackEngagement($input: TrackEngagementBatchInput!) { BatchTrackEngagement(input: ")
-	TEXT("$input)}");
+	TEXT("mutation BatchTrackEngagement($input: TrackEngagementBatchInput!) { BatchTrackEngagement(input: "
+		 "$input)}");
 
 // The mutation's result field; the response structure names its property differently.
 const TCHAR* const BatchTrackEngagementRootField = TEXT("BatchTrackEngagement");
@@ -70,9 +70,8 @@ void GameAPI::BatchTrackAdEngagement(const FTrackEngagementBatchInput& Batch,
 	BatchObject->SetArrayField(TEXT("brandedObjectEngagements"), BrandedObjectRecords);
 
 	Variables.AddObject(TEXT("input"), BatchObject);
-	Api->SendGraphQLRequest<FTrackAdEngagementBatchResponse>(BatchTrackEngagementDocument, Variables,
-															 TEXT("BatchTrackEngagement"),
-															 BatchTrackEngagementRootField, Callback);
+	Api->SendGraphQLRequest<FTrackAdEngagementBatchResponse>(
+		BatchTrackEngagementDocument, Variables, TEXT("BatchTrackEngagement"), BatchTrackEngagementRootField, Callback);
 }
 
 void GameAPI::BatchTrackBrandedObjectEngagement(const FTrackBrandedObjectEngagementInput& Record,
@@ -85,7 +84,6 @@ void GameAPI::BatchTrackBrandedObjectEngagement(const FTrackBrandedObjectEngagem
 
 	FGraphQLVariables Variables;
 	Variables.AddObject(TEXT("input"), BatchObject);
-	Api->SendGraphQLRequest<FTrackAdEngagementBatchResponse>(BatchTrackEngagementDocument, Variables,
-															 TEXT("BatchTrackEngagement"),
-															 BatchTrackEngagementRootField, Callback);
+	Api->SendGraphQLRequest<FTrackAdEngagementBatchResponse>(
+		BatchTrackEngagementDocument, Variables, TEXT("BatchTrackEngagement"), BatchTrackEngagementRootField, Callback);
 }

@@ -8,42 +8,42 @@ using namespace GameAPIVariables;
 namespace
 {
 const TCHAR* const GetGameDetailsDocument =
-	TEXT("query GetGameDetails { Game { gameId name data { description } genres image { name url ")
-	TEXT("extension } brands { items { brandId description image { name url extension } name website } } ")
-	TEXT("stats { players } urls { type url } adSurfaces { items { adSurfaceId spaces { gameId name ")
-	TEXT("spaceId } adType emotionalTag resolutionIab interactivity targetingTags brand { brandId ")
-	TEXT("description name } contentTags { name taxonomyContentId extension tier1 tier2 tier3 tier4 } ")
-	TEXT("excludedContentTags { name taxonomyContentId extension } } }spaces { gameId name spaceId ")
-	TEXT("}brandedObjectPlacements { items { animation spaces { gameId name spaceId } emotionalTag ")
-	TEXT("brandedObjectPlacementId height length width scale type verticesCount color categories ")
-	TEXT("contentTags {extension name taxonomyContentId tier1 tier2 tier3 tier4 } excludedContentTags ")
-	TEXT("{extension name taxonomyContentId tier1 tier2 tier3 tier4 } resolutionIab}} ")
-	TEXT("gameAdvertisementConfig { angleViewEnabled angleViewThreshold impressionsPerAd isEnabled ")
-	TEXT("screenCoverageThreshold snippetIntervalMs snippetsPerImpression syncIntervalMs ")
-	TEXT("timeNeededForImpressionMs } } }");
+	TEXT("query GetGameDetails { Game { gameId name data { description } genres image { name url "
+		 "extension } brands { items { brandId description image { name url extension } name website } } "
+		 "stats { players } urls { type url } adSurfaces { items { adSurfaceId spaces { gameId name "
+		 "spaceId } adType emotionalTag resolutionIab interactivity targetingTags brand { brandId "
+		 "description name } contentTags { name taxonomyContentId extension tier1 tier2 tier3 tier4 } "
+		 "excludedContentTags { name taxonomyContentId extension } } }spaces { gameId name spaceId "
+		 "}brandedObjectPlacements { items { animation spaces { gameId name spaceId } emotionalTag "
+		 "brandedObjectPlacementId height length width scale type verticesCount color categories "
+		 "contentTags {extension name taxonomyContentId tier1 tier2 tier3 tier4 } excludedContentTags "
+		 "{extension name taxonomyContentId tier1 tier2 tier3 tier4 } resolutionIab}} "
+		 "gameAdvertisementConfig { angleViewEnabled angleViewThreshold impressionsPerAd isEnabled "
+		 "screenCoverageThreshold snippetIntervalMs snippetsPerImpression syncIntervalMs "
+		 "timeNeededForImpressionMs } } }");
 
 const TCHAR* const GetAdvertisementConfigDocument =
-	TEXT("query GetGameDetails { Game { gameAdvertisementConfig { angleViewEnabled angleViewThreshold ")
-	TEXT("impressionsPerAd isEnabled screenCoverageThreshold snippetIntervalMs snippetsPerImpression ")
-	TEXT("syncIntervalMs timeNeededForImpressionMs } } }");
+	TEXT("query GetGameDetails { Game { gameAdvertisementConfig { angleViewEnabled angleViewThreshold "
+		 "impressionsPerAd isEnabled screenCoverageThreshold snippetIntervalMs snippetsPerImpression "
+		 "syncIntervalMs timeNeededForImpressionMs } } }");
 
 const TCHAR* const BrandedObjectPlacementsDocument =
-	TEXT("query BrandedObjectPlacements($input: BrandedObjectPlacementInput) ")
-	TEXT("{BrandedObjectPlacements(input: $input) { items { brandedObjectPlacementId createdAt updatedAt ")
-	TEXT("emotionalTag } } }");
+	TEXT("query BrandedObjectPlacements($input: BrandedObjectPlacementInput) "
+		 "{BrandedObjectPlacements(input: $input) { items { brandedObjectPlacementId createdAt updatedAt "
+		 "emotionalTag } } }");
 
 const TCHAR* const AdOffersDocument =
-	TEXT("query AdOffers($input: AdOfferInput) { AdOffers(input: $input) { items { adOfferId adId title ")
-	TEXT("message buttonUrl buttonText createdAt updatedAt adOfferImage { fileId extension name } brand { ")
-	TEXT("brandId name } } nextToken } }");
+	TEXT("query AdOffers($input: AdOfferInput) { AdOffers(input: $input) { items { adOfferId adId title "
+		 "message buttonUrl buttonText createdAt updatedAt adOfferImage { fileId extension name } brand { "
+		 "brandId name } } nextToken } }");
 
 const TCHAR* const ClaimAdOfferDocument =
 	TEXT("mutation ClaimAdOffer($input: ClaimAdOfferInput!) { ClaimAdOffer(input: $input) }");
 
 const TCHAR* const AddAdViewDocument =
-	TEXT("mutation AddAdView($viewId: String!, $viewedDurationInSeconds: String!) {AddAdView(input: { ")
-	TEXT("viewId: $viewId, viewedDurationInSeconds: $viewedDurationInSeconds}) { viewId viewCount ")
-	TEXT("viewedDurationInSeconds impressionRecorded } }");
+	TEXT("mutation AddAdView($viewId: String!, $viewedDurationInSeconds: String!) {AddAdView(input: { "
+		 "viewId: $viewId, viewedDurationInSeconds: $viewedDurationInSeconds}) { viewId viewCount "
+		 "viewedDurationInSeconds impressionRecorded } }");
 } // namespace
 
 void GameAPI::GetGameData(const TFunction<void(const FGameResponse&, bool)>& Callback)
@@ -66,8 +66,8 @@ void GameAPI::GetAdvertisementConfig(const TFunction<void(const FGameAdvertiseme
 			Callback(FGameAdvertisementConfig(), false);
 		}
 	};
-	Api->SendGraphQLRequest<FGameResponse>(GetAdvertisementConfigDocument, FGraphQLVariables(),
-										   TEXT("GetGameDetails"), HandOnConfig);
+	Api->SendGraphQLRequest<FGameResponse>(GetAdvertisementConfigDocument, FGraphQLVariables(), TEXT("GetGameDetails"),
+										   HandOnConfig);
 }
 
 void GameAPI::GetBrandedObjectPlacements(TFunction<void(const FBrandedObjectPlacementResponse&, bool)> Callback)

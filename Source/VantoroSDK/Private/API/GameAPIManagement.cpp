@@ -9,39 +9,39 @@ using namespace GameAPIVariables;
 namespace
 {
 const TCHAR* const UpsertAdSurfaceDocument =
-	TEXT("mutation UpsertAdSurface($input: UpsertAdSurfaceInput!) { UpsertAdSurface(input: $input) { ")
-	TEXT("adSurfaceId adType resolutionIab interactivity targetingTags brand { brandId description name } ")
-	TEXT("spaces { gameId name spaceId } emotionalTag contentTags { name taxonomyContentId extension } ")
-	TEXT("excludedContentTags { name taxonomyContentId extension } } }");
+	TEXT("mutation UpsertAdSurface($input: UpsertAdSurfaceInput!) { UpsertAdSurface(input: $input) { "
+		 "adSurfaceId adType resolutionIab interactivity targetingTags brand { brandId description name } "
+		 "spaces { gameId name spaceId } emotionalTag contentTags { name taxonomyContentId extension } "
+		 "excludedContentTags { name taxonomyContentId extension } } }");
 
 const TCHAR* const UpsertBrandedObjectPlacementDocument =
-	TEXT("mutation UpsertBrandedObjectPlacement($input: UpsertBrandedObjectPlacementInput!) { ")
-	TEXT("UpsertBrandedObjectPlacement(input: $input) { animation brandedObjectPlacementId height length ")
-	TEXT("width scale type verticesCount color categories spaces { gameId name spaceId } emotionalTag ")
-	TEXT("contentTags { extension name taxonomyContentId tier1 tier2 tier3 tier4 } excludedContentTags { ")
-	TEXT("extension name taxonomyContentId tier1 tier2 tier3 tier4 } } }");
+	TEXT("mutation UpsertBrandedObjectPlacement($input: UpsertBrandedObjectPlacementInput!) { "
+		 "UpsertBrandedObjectPlacement(input: $input) { animation brandedObjectPlacementId height length "
+		 "width scale type verticesCount color categories spaces { gameId name spaceId } emotionalTag "
+		 "contentTags { extension name taxonomyContentId tier1 tier2 tier3 tier4 } excludedContentTags { "
+		 "extension name taxonomyContentId tier1 tier2 tier3 tier4 } } }");
 
 const TCHAR* const DeleteAdSurfaceDocument =
 	TEXT("mutation DeleteAdSurface($adSurfaceId: String!) { DeleteAdSurface(adSurfaceId: $adSurfaceId) }");
 
 const TCHAR* const DeleteBrandedObjectPlacementDocument =
-	TEXT("mutation DeleteBrandedObjectPlacement($brandedObjectPlacementId: String!) { ")
-	TEXT("DeleteBrandedObjectPlacement(brandedObjectPlacementId: $brandedObjectPlacementId) }");
+	TEXT("mutation DeleteBrandedObjectPlacement($brandedObjectPlacementId: String!) { "
+		 "DeleteBrandedObjectPlacement(brandedObjectPlacementId: $brandedObjectPlacementId) }");
 
 const TCHAR* const CreateGameSpaceDocument =
-	TEXT("mutation CreateGameSpace($input: CreateGameSpaceInput!) { CreateGameSpace(input: $input) { ")
-	TEXT("gameId spaceId name } }");
+	TEXT("mutation CreateGameSpace($input: CreateGameSpaceInput!) { CreateGameSpace(input: $input) { "
+		 "gameId spaceId name } }");
 
 const TCHAR* const DeleteGameSpaceDocument =
 	TEXT("mutation DeleteGameSpace($spaceId: String!) { DeleteGameSpace(spaceId: $spaceId) }");
 
 const TCHAR* const GameSpaceSearchDocument =
-	TEXT("query GameSpaceSearch($input: GameSpaceSearchInput!) { GameSpaceSearch(input: $input) { items { ")
-	TEXT("gameId spaceId name } nextToken }}");
+	TEXT("query GameSpaceSearch($input: GameSpaceSearchInput!) { GameSpaceSearch(input: $input) { items { "
+		 "gameId spaceId name } nextToken }}");
 
 const TCHAR* const ContentSearchDocument =
-	TEXT("query ContentSearch($input: ContentSearchInput!) { ContentSearch(input: $input){ items { ")
-	TEXT("extension name taxonomyContentId tier1 tier2 tier3 tier4 } } }");
+	TEXT("query ContentSearch($input: ContentSearchInput!) { ContentSearch(input: $input){ items { "
+		 "extension name taxonomyContentId tier1 tier2 tier3 tier4 } } }");
 
 /** The service knows a content tag by its taxonomy id alone. */
 TArray<TSharedPtr<FJsonValue>> MakeContentTagArray(const TArray<FContent>& Tags)
@@ -153,9 +153,9 @@ void GameAPI::UpsertBrandedObjectPlacement(
 
 	FGraphQLVariables Variables;
 	Variables.AddObject(TEXT("input"), InputObject);
-	Api->SendGraphQLRequest<FUpsertBrandedObjectPlacementResponse>(
-		UpsertBrandedObjectPlacementDocument, Variables, TEXT("UpsertBrandedObjectPlacement"),
-		TEXT("UpsertBrandedObjectPlacement"), Callback);
+	Api->SendGraphQLRequest<FUpsertBrandedObjectPlacementResponse>(UpsertBrandedObjectPlacementDocument, Variables,
+																   TEXT("UpsertBrandedObjectPlacement"),
+																   TEXT("UpsertBrandedObjectPlacement"), Callback);
 }
 
 void GameAPI::DeleteAdSurface(const FString& AdSurfaceId,
@@ -173,9 +173,9 @@ void GameAPI::DeleteBrandedObjectPlacement(
 {
 	FGraphQLVariables Variables;
 	Variables.AddString(TEXT("brandedObjectPlacementId"), BrandedObjectPlacementId);
-	Api->SendGraphQLRequest<FBrandedObjectPlacementDeleteResponse>(
-		DeleteBrandedObjectPlacementDocument, Variables, TEXT("DeleteBrandedObjectPlacement"),
-		TEXT("DeleteBrandedObjectPlacement"), Callback);
+	Api->SendGraphQLRequest<FBrandedObjectPlacementDeleteResponse>(DeleteBrandedObjectPlacementDocument, Variables,
+																   TEXT("DeleteBrandedObjectPlacement"),
+																   TEXT("DeleteBrandedObjectPlacement"), Callback);
 }
 
 void GameAPI::CreateGameSpace(const FCreateGameSpaceInput& Input,
@@ -222,6 +222,5 @@ void GameAPI::ContentSearch(const FString& SearchTerm, TFunction<void(const FCon
 
 	FGraphQLVariables Variables;
 	Variables.AddObject(TEXT("input"), InputObject);
-	Api->SendGraphQLRequest<FContentSearchResponse>(ContentSearchDocument, Variables, TEXT("ContentSearch"),
-													Callback);
+	Api->SendGraphQLRequest<FContentSearchResponse>(ContentSearchDocument, Variables, TEXT("ContentSearch"), Callback);
 }

@@ -8,32 +8,32 @@ using namespace GameAPIVariables;
 namespace
 {
 const TCHAR* const ServeAdDocument =
-	TEXT("query ServeAd($adSurfaceId: String!, $signals: ServeAdSignalsInput) { ServeAd(adSurfaceId: ")
-	TEXT("$adSurfaceId, signals: $signals) { adId adSurfaceId adType url viewId html hasOffer }}");
+	TEXT("query ServeAd($adSurfaceId: String!, $signals: ServeAdSignalsInput) { ServeAd(adSurfaceId: "
+		 "$adSurfaceId, signals: $signals) { adId adSurfaceId adType url viewId html hasOffer }}");
 
 const TCHAR* const BatchServeAdWithSignalsDocument =
-	TEXT("query BatchServeAd($batchServeAdInput: [BatchServeAdInput!]!, $email: String, $username: ")
-	TEXT("String, $brandId: String, $signals: ServeAdSignalsInput ) {BatchServeAd(batchServeAdInput: ")
-	TEXT("$batchServeAdInput, email: $email, username: $username, brandId: $brandId, signals: $signals) { ")
-	TEXT("adSurfaceId, ads {adId adSurfaceId adType placeholderUrl url viewId html hasOffer }}}");
+	TEXT("query BatchServeAd($batchServeAdInput: [BatchServeAdInput!]!, $email: String, $username: "
+		 "String, $brandId: String, $signals: ServeAdSignalsInput ) {BatchServeAd(batchServeAdInput: "
+		 "$batchServeAdInput, email: $email, username: $username, brandId: $brandId, signals: $signals) { "
+		 "adSurfaceId, ads {adId adSurfaceId adType placeholderUrl url viewId html hasOffer }}}");
 
 const TCHAR* const BatchServeAdDocument =
-	TEXT("query BatchServeAd($batchServeAdInput: [BatchServeAdInput!]!, $email: String, $username: ")
-	TEXT("String, $brandId: String) {BatchServeAd(batchServeAdInput: $batchServeAdInput, email: $email, ")
-	TEXT("username: $username, brandId: $brandId) { adSurfaceId, ads {adId adSurfaceId adType ")
-	TEXT("placeholderUrl url viewId html hasOffer }}}");
+	TEXT("query BatchServeAd($batchServeAdInput: [BatchServeAdInput!]!, $email: String, $username: "
+		 "String, $brandId: String) {BatchServeAd(batchServeAdInput: $batchServeAdInput, email: $email, "
+		 "username: $username, brandId: $brandId) { adSurfaceId, ads {adId adSurfaceId adType "
+		 "placeholderUrl url viewId html hasOffer }}}");
 
 const TCHAR* const ServeBrandedObjectDocument =
-	TEXT("query ServeBrandedObject($brandedObjectPlacementId: String!, $email: String, $username: String) ")
-	TEXT("{ ServeBrandedObject (brandedObjectPlacementId: $brandedObjectPlacementId, email: $email, ")
-	TEXT("username: $username){ viewId modelUrl textureUrl brandedObjectId brandedObjectPlacementId }}");
+	TEXT("query ServeBrandedObject($brandedObjectPlacementId: String!, $email: String, $username: String) "
+		 "{ ServeBrandedObject (brandedObjectPlacementId: $brandedObjectPlacementId, email: $email, "
+		 "username: $username){ viewId modelUrl textureUrl brandedObjectId brandedObjectPlacementId }}");
 
 const TCHAR* const BatchServeBrandedObjectDocument =
-	TEXT("query BatchServeBrandedObject($batchServeBrandedObjectInput: [BatchServeBrandedObjectInput!]!, ")
-	TEXT("$email: String, $username: String, $brandId: String) { ")
-	TEXT("BatchServeBrandedObject(batchServeBrandedObjectInput: $batchServeBrandedObjectInput, email: ")
-	TEXT("$email, username: $username, brandId: $brandId) { brandedObjectPlacementId, brandedObjects { ")
-	TEXT("viewId modelUrl textureUrl brandedObjectId brandedObjectPlacementId }}}");
+	TEXT("query BatchServeBrandedObject($batchServeBrandedObjectInput: [BatchServeBrandedObjectInput!]!, "
+		 "$email: String, $username: String, $brandId: String) { "
+		 "BatchServeBrandedObject(batchServeBrandedObjectInput: $batchServeBrandedObjectInput, email: "
+		 "$email, username: $username, brandId: $brandId) { brandedObjectPlacementId, brandedObjects { "
+		 "viewId modelUrl textureUrl brandedObjectId brandedObjectPlacementId }}}");
 
 /** The single serve sends the ad's resolution last; the batch never sends one. */
 TSharedRef<FJsonObject> MakeSignalsObject(const FServeAdSignalsInput& Signals, bool bWithResolution)
@@ -89,8 +89,8 @@ FGraphQLVariables MakeBatchServeAdVariables(const TArray<FBatchServeAdInput>& En
 }
 } // namespace
 
-void GameAPI::ServeAd(const FString& AdSurfaceId, const FString& Email, const FString& UserName,
-					  const FString& BrandId, const FServeAdSignalsInput& Signals,
+void GameAPI::ServeAd(const FString& AdSurfaceId, const FString& Email, const FString& UserName, const FString& BrandId,
+					  const FServeAdSignalsInput& Signals,
 					  const TFunction<void(const FServeAdResponse&, bool)>& Callback)
 {
 	FGraphQLVariables Variables = MakeServeAdVariables(AdSurfaceId, Email, UserName, BrandId);
@@ -98,8 +98,8 @@ void GameAPI::ServeAd(const FString& AdSurfaceId, const FString& Email, const FS
 	Api->SendGraphQLRequest<FServeAdResponse>(ServeAdDocument, Variables, TEXT("ServeAd"), Callback);
 }
 
-void GameAPI::ServeAd(const FString& AdSurfaceId, const FString& Email, const FString& UserName,
-					  const FString& BrandId, const TFunction<void(const FServeAdResponse&, bool)>& Callback)
+void GameAPI::ServeAd(const FString& AdSurfaceId, const FString& Email, const FString& UserName, const FString& BrandId,
+					  const TFunction<void(const FServeAdResponse&, bool)>& Callback)
 {
 	const FGraphQLVariables Variables = MakeServeAdVariables(AdSurfaceId, Email, UserName, BrandId);
 	Api->SendGraphQLRequest<FServeAdResponse>(ServeAdDocument, Variables, TEXT("ServeAd"), Callback);
@@ -116,15 +116,13 @@ void GameAPI::BatchServeAds(const TArray<FBatchServeAdInput>& Entries, const FSt
 }
 
 void GameAPI::BatchServeAds(const TArray<FBatchServeAdInput>& Entries, const FString& Email, const FString& UserName,
-							const FString& BrandId,
-							const TFunction<void(const FBatchServeAdResponse&, bool)>& Callback)
+							const FString& BrandId, const TFunction<void(const FBatchServeAdResponse&, bool)>& Callback)
 {
 	const FGraphQLVariables Variables = MakeBatchServeAdVariables(Entries, Email, UserName, BrandId);
 	Api->SendGraphQLRequest<FBatchServeAdResponse>(BatchServeAdDocument, Variables, TEXT("BatchServeAd"), Callback);
 }
 
-void GameAPI::ServeBrandedObject(const FString& BrandedObjectPlacementId, const FString& Email,
-								 const FString& UserName,
+void GameAPI::ServeBrandedObject(const FString& BrandedObjectPlacementId, const FString& Email, const FString& UserName,
 								 TFunction<void(const FServeBrandedObjectResponse&, bool)> Callback)
 {
 	FGraphQLVariables Variables;

@@ -53,15 +53,18 @@ public:
 
 	void UpsertAdSurface(const FUpsertAdSurfaceInput& Input,
 						 const TFunction<void(const FUpsertAdSurfaceResponse&, bool)>& Callback);
-	void UpsertBrandedObjectPlacement(const FUpsertBrandedObjectPlacementInput& Input,
-									  const TFunction<void(const FUpsertBrandedObjectPlacementResponse&, bool)>& Callback);
+	void UpsertBrandedObjectPlacement(
+		const FUpsertBrandedObjectPlacementInput& Input,
+		const TFunction<void(const FUpsertBrandedObjectPlacementResponse&, bool)>& Callback);
 	void DeleteAdSurface(const FString& AdSurfaceId,
 						 const TFunction<void(const FAdSurfaceDeleteResponse&, bool)>& Callback);
-	void DeleteBrandedObjectPlacement(const FString& BrandedObjectPlacementId,
-									  const TFunction<void(const FBrandedObjectPlacementDeleteResponse&, bool)>& Callback);
+	void DeleteBrandedObjectPlacement(
+		const FString& BrandedObjectPlacementId,
+		const TFunction<void(const FBrandedObjectPlacementDeleteResponse&, bool)>& Callback);
 	void CreateGameSpace(const FCreateGameSpaceInput& Input,
 						 const TFunction<void(const FGameSpaceResponse&, bool)>& Callback);
-	void DeleteGameSpace(const FString& SpaceId, const TFunction<void(const FDeleteGameSpaceResponse&, bool)>& Callback);
+	void DeleteGameSpace(const FString& SpaceId,
+						 const TFunction<void(const FDeleteGameSpaceResponse&, bool)>& Callback);
 	void GameSpaceSearch(const FString& SearchTerm, const FString& GameId,
 						 const TFunction<void(const FGameSpaceSearchResponse&, bool)>& Callback);
 	void ContentSearch(const FString& SearchTerm, TFunction<void(const FContentSearchResponse&, bool)> Callback);
