@@ -73,9 +73,8 @@ class VantAPIClientTest : public ::testing::Test
 {
 protected:
 	VantAPIClientTest()
-		: Project("[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() +
-				  "?prod\nDevelopmentEndpoint=" + Service.GetEndpoint() +
-				  "?dev\nStagingEndpoint=" + Service.GetEndpoint() + "?stage\n")
+		: Project("[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() + "?prod\nDevelopmentEndpoint=" +
+				  Service.GetEndpoint() + "?dev\nStagingEndpoint=" + Service.GetEndpoint() + "?stage\n")
 	{
 		Service.SetPublicKeyPem(PublicKeyPem());
 	}
@@ -136,11 +135,12 @@ struct FNoCredentialsCase
 const FNoCredentialsCase NoCredentialsCases[] = {
 	{"NoAsset", nullptr, nullptr},
 	{"AssetOfAnotherClass", "{\"Class\": \"/Script/VantoroSDK.AdSurfaceData\"}", TEXT("AdSurfaceData")},
-	{"UnreadableAsset", "{\"Class\": \"/Script/VantoroSDK.VantAPICredentials\", \"Properties\": {\"APIKey\": ",
-	 nullptr},
+	{"UnreadableAsset",
+	 "{\"Class\": \"/Script/VantoroSDK.VantAPICredentials\", \"Properties\": {\"APIKey\": ", nullptr},
 };
 
-class VantAPIClientNoCredentialsTest : public VantAPIClientTest, public ::testing::WithParamInterface<FNoCredentialsCase>
+class VantAPIClientNoCredentialsTest : public VantAPIClientTest,
+									   public ::testing::WithParamInterface<FNoCredentialsCase>
 {
 };
 

@@ -7,15 +7,15 @@ using namespace TransportTest;
 
 namespace
 {
-#define LOGIN_DOCUMENT                                                                                                \
-	"mutation LoginUser($email: String, $password: String!, $username: String) { LoginUser(input: { email: $email, " \
+#define LOGIN_DOCUMENT                                                                                                 \
+	"mutation LoginUser($email: String, $password: String!, $username: String) { LoginUser(input: { email: $email, "   \
 	"password: $password, username: $username }) { gameId jwt scopes userId validUntil } }"
-#define USER_DOCUMENT                                                                                                 \
-	"query User { User { userId email data { firstName lastName } externalAccounts { discordId steamId twitterId } " \
+#define USER_DOCUMENT                                                                                                  \
+	"query User { User { userId email data { firstName lastName } externalAccounts { discordId steamId twitterId } "   \
 	"image { url } stats { assets games value } } }"
-#define USER_SEARCH_DOCUMENT                                                                                          \
-	"query UserSearch($userSearchTerm: String!) { UserSearch(input: { userSearchTerm: $userSearchTerm }) { items { " \
-	"userId email data { firstName lastName } externalAccounts { discordId steamId twitterId } image { url } stats " \
+#define USER_SEARCH_DOCUMENT                                                                                           \
+	"query UserSearch($userSearchTerm: String!) { UserSearch(input: { userSearchTerm: $userSearchTerm }) { items { "   \
+	"userId email data { firstName lastName } externalAccounts { discordId steamId twitterId } image { url } stats "   \
 	"{ assets games value } } limit nextToken } }"
 
 /** Sends one operation through Users; OnDone runs once per callback call. */
@@ -145,7 +145,8 @@ TEST_P(UserAPIRequestTest, ServiceReceivesTheDocumentVariablesAndOperationName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, UserAPIRequestTest, ::testing::ValuesIn(RequestCases),
-						 [](const ::testing::TestParamInfo<FRequestCase>& Info) { return std::string(Info.param.Name); });
+						 [](const ::testing::TestParamInfo<FRequestCase>& Info)
+						 { return std::string(Info.param.Name); });
 
 struct FEmptyPasswordCase
 {

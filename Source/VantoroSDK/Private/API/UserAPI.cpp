@@ -18,9 +18,7 @@ const TCHAR* const UserSearchDocument =
 		 "url } stats { assets games value } } limit nextToken } }");
 } // namespace
 
-UserAPI::UserAPI(API& InApi) : Api(&InApi)
-{
-}
+UserAPI::UserAPI(API& InApi) : Api(&InApi) {}
 
 void UserAPI::SetAPI(API& InApi)
 {
