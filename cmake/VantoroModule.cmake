@@ -12,6 +12,8 @@ endfunction()
 
 # Headers that declare reflected types: a line that starts with one of the markup macros. The macro definitions in
 # CoreUObject are "#define" lines and never match.
+# Generated files per unity batch.
+set(VANTORO_REFLECTION_UNITY_BATCH 12)
 set(VANTORO_REFLECTION_MARKUP "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)[ \t]*\\(|^[ \t]*DECLARE_DYNAMIC_")
 
 # vantoro_find_reflected_headers(<OutVar> <Header>...): the headers among the given ones that hold reflection markup.
@@ -68,6 +70,16 @@ function(vantoro_generate_reflection TARGET)
 		VERBATIM)
 	target_sources(${TARGET} PRIVATE ${Sources})
 	target_include_directories(${TARGET} PUBLIC $<BUILD_INTERFACE:${OutputDir}>)
+
+	# Each generated file is small and spends nearly all its compile time on the engine headers it includes, so they
+	# are compiled in unity batches; the module's own sources still compile one by one.
+	set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+	set(Index 0)
+	foreach(Source ${Sources})
+		math(EXPR Batch "${Index} / ${VANTORO_REFLECTION_UNITY_BATCH}")
+		set_source_files_properties(${Source} TARGET_DIRECTORY ${TARGET} PROPERTIES UNITY_GROUP "Reflection${Batch}")
+		math(EXPR Index "${Index} + 1")
+	endforeach()
 endfunction()
 
 # vantoro_add_module(<Name> [DIR <folder>] [DEPS <modules/libs>...] [PRIVATE_DEPS <modules/libs>...])
