@@ -73,11 +73,17 @@ function(vantoro_generate_reflection TARGET)
 
 	# Each generated file is small and spends nearly all its compile time on the engine headers it includes, so they
 	# are compiled in unity batches; the module's own sources still compile one by one.
+	vantoro_unity_batches(${TARGET} Reflection ${VANTORO_REFLECTION_UNITY_BATCH} ${Sources})
+endfunction()
+
+# vantoro_unity_batches(<Target> <Prefix> <BatchSize> <Source>...): compiles the given sources of the target in unity
+# batches of at most BatchSize, named <Prefix><N>; the target's other sources are left alone.
+function(vantoro_unity_batches TARGET PREFIX BATCH_SIZE)
 	set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 	set(Index 0)
-	foreach(Source ${Sources})
-		math(EXPR Batch "${Index} / ${VANTORO_REFLECTION_UNITY_BATCH}")
-		set_source_files_properties(${Source} TARGET_DIRECTORY ${TARGET} PROPERTIES UNITY_GROUP "Reflection${Batch}")
+	foreach(Source ${ARGN})
+		math(EXPR Batch "${Index} / ${BATCH_SIZE}")
+		set_source_files_properties(${Source} TARGET_DIRECTORY ${TARGET} PROPERTIES UNITY_GROUP "${PREFIX}${Batch}")
 		math(EXPR Index "${Index} + 1")
 	endforeach()
 endfunction()

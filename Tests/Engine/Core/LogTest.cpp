@@ -1,3 +1,5 @@
+#include "CoreTestStrings.h"
+
 #include "Logging/LogMacros.h"
 #include "Misc/AssertionMacros.h"
 #include "Misc/OutputDeviceCapture.h"
@@ -14,11 +16,6 @@ DEFINE_LOG_CATEGORY_STATIC(LogTestCompiledOut, Log, Warning);
 
 namespace
 {
-std::u16string Str(const FString& Value)
-{
-	return std::u16string(*Value);
-}
-
 int32 CountingArgument(int32& Calls)
 {
 	return ++Calls;

@@ -1,3 +1,5 @@
+#include "CoreTestStrings.h"
+
 #include "Internationalization/Internationalization.h"
 #include "Internationalization/Text.h"
 #include "UObject/NameTypes.h"
@@ -11,10 +13,6 @@
 
 namespace
 {
-std::u16string Str(const FString& Value)
-{
-	return std::u16string(*Value);
-}
 } // namespace
 
 TEST(NameTest, EqualityIgnoresCaseAndEachNameKeepsItsSpelling)

@@ -27,10 +27,6 @@ protected:
 	FString PreviousProjectDir;
 };
 
-void WriteFile(const fs::path& Path, const std::string& Content = "x")
-{
-	std::ofstream(Path, std::ios::binary) << Content;
-}
 } // namespace
 
 TEST(PathsCombineTest, OneSeparatorUnlessASideHasOne)

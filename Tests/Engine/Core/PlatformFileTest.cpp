@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-void WriteFile(const fs::path& Path, const std::string& Content)
-{
-	std::ofstream(Path, std::ios::binary) << Content;
-}
-
 std::string ReadFile(const fs::path& Path)
 {
 	std::ifstream Stream(Path, std::ios::binary);

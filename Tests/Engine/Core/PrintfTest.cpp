@@ -1,3 +1,5 @@
+#include "CoreTestStrings.h"
+
 #include "Containers/UnrealString.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +9,6 @@
 
 namespace
 {
-std::u16string Str(const FString& Value)
-{
-	return std::u16string(*Value);
-}
-
 // Switches the process to a locale with a decimal comma, if the machine has one; restores "C" afterwards.
 class FCommaLocaleScope
 {

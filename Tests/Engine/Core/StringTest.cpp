@@ -1,3 +1,5 @@
+#include "CoreTestStrings.h"
+
 #include "Containers/UnrealString.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +8,6 @@
 
 namespace
 {
-std::u16string Str(const FString& Value)
-{
-	return std::u16string(*Value);
-}
-
 TArray<std::u16string> Strs(const TArray<FString>& Values)
 {
 	TArray<std::u16string> Result;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -42,3 +43,9 @@ public:
 private:
 	std::filesystem::path Root;
 };
+
+/** Writes Content to a file, bypassing the engine's file layer under test. */
+inline void WriteFile(const std::filesystem::path& Path, const std::string& Content = "x")
+{
+	std::ofstream(Path, std::ios::binary) << Content;
+}

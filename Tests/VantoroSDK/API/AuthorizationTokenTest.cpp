@@ -94,18 +94,6 @@ struct FTokenCase
 	const char* ExpectedQueryInput;
 };
 
-FGraphQLVariables NoVariables()
-{
-	return FGraphQLVariables();
-}
-
-FGraphQLVariables OneString()
-{
-	FGraphQLVariables Variables;
-	Variables.AddString(TEXT("adSurfaceId"), TEXT("abc"));
-	return Variables;
-}
-
 FGraphQLVariables Escapes()
 {
 	FGraphQLVariables Variables;

@@ -14,11 +14,6 @@ struct FBodyCase
 	const char* ExpectedBody;
 };
 
-FGraphQLVariables NoVariables()
-{
-	return FGraphQLVariables();
-}
-
 FGraphQLVariables OnlyNullVariables()
 {
 	FGraphQLVariables Variables;
@@ -27,13 +22,6 @@ FGraphQLVariables OnlyNullVariables()
 		FGraphQLVariable& Variable = Variables.Variables.Emplace_GetRef();
 		Variable.Name = Name;
 	}
-	return Variables;
-}
-
-FGraphQLVariables OneString()
-{
-	FGraphQLVariables Variables;
-	Variables.AddString(TEXT("adSurfaceId"), TEXT("abc"));
 	return Variables;
 }
 

@@ -45,6 +45,18 @@ inline std::string ReadFixture(const std::string& Name)
 	return ReadFile(FixturesDir() / Name);
 }
 
+inline FGraphQLVariables NoVariables()
+{
+	return FGraphQLVariables();
+}
+
+inline FGraphQLVariables OneString()
+{
+	FGraphQLVariables Variables;
+	Variables.AddString(TEXT("adSurfaceId"), TEXT("abc"));
+	return Variables;
+}
+
 /** The test key pair's private key as PKCS#8 PEM text. */
 inline std::string PrivateKeyPem()
 {

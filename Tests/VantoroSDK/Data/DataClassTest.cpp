@@ -1,3 +1,5 @@
+#include "DataTestStrings.h"
+
 #include "API/Data/AdSurfaceData.h"
 #include "API/Data/VantAPICredentials.h"
 #include "API/VantGameAPIFunctionLibrary.h"
@@ -85,11 +87,6 @@ const std::vector<FClassCase>& ClassCases()
 		 {}},
 	};
 	return Cases;
-}
-
-std::string Narrow(const FString& Text)
-{
-	return std::string(TCHAR_TO_UTF8(*Text));
 }
 
 // Property names are compared without case, as the FNames that hold them are.

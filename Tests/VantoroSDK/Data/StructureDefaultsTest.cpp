@@ -1,3 +1,5 @@
+#include "DataTestStrings.h"
+
 #include "API/Data/GameAPIDataStructs.h"
 #include "API/Data/UserAPIDataStructs.h"
 #include "API/Data/VantAPICredentials.h"
@@ -21,11 +23,6 @@ struct FDefaultCase
 	// Enumerations by short name, numbers as written, booleans true/false, strings quoted, arrays by element count.
 	const char* Expected;
 };
-
-std::string Narrow(const FString& Text)
-{
-	return std::string(TCHAR_TO_UTF8(*Text));
-}
 
 std::string Describe(const FProperty* Property, const void* Value)
 {

@@ -1,3 +1,5 @@
+#include "DataTestStrings.h"
+
 #include "API/Data/GameAPIDataStructs.h"
 #include "API/Data/UserAPIDataStructs.h"
 #include "API/Data/VantAPICredentials.h"
@@ -270,11 +272,6 @@ const std::set<std::string> ComponentStructNames = {"SamplePoint", "CurvatureDat
 FString Wide(const std::string& Text)
 {
 	return FString(UTF8_TO_TCHAR(Text.c_str()));
-}
-
-std::string Narrow(const FString& Text)
-{
-	return std::string(TCHAR_TO_UTF8(*Text));
 }
 
 // Property names are FNames, which keep the first spelling the process registered ("orgId" of one structure shows as
