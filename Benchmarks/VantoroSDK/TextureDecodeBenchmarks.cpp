@@ -157,4 +157,25 @@ void BM_JpegBareLibjpeg(benchmark::State& State)
 	State.SetBytesProcessed(State.iterations() * Width * Height * 4);
 }
 BENCHMARK(BM_JpegBareLibjpeg)->Unit(benchmark::kMillisecond);
+
+/** The texture's share of the work above: creating it and filling and uploading mip 0 from decoded pixels. */
+void BM_TextureFromDecodedPixels(benchmark::State& State)
+{
+	TArray<uint8> Pixels;
+	Pixels.SetNumZeroed(Width * Height * 4);
+	for (auto _ : State)
+	{
+		UTexture2D* Texture = UTexture2D::CreateTransient(Width, Height, PF_B8G8R8A8);
+		FByteBulkData& MipData = Texture->GetPlatformData()->Mips[0].BulkData;
+		std::memcpy(MipData.Lock(LOCK_READ_WRITE), Pixels.GetData(), static_cast<size_t>(Pixels.Num()));
+		MipData.Unlock();
+		Texture->UpdateResource();
+		benchmark::DoNotOptimize(Texture);
+		State.PauseTiming();
+		CollectGarbage();
+		State.ResumeTiming();
+	}
+	State.SetBytesProcessed(State.iterations() * Width * Height * 4);
+}
+BENCHMARK(BM_TextureFromDecodedPixels)->Unit(benchmark::kMillisecond);
 } // namespace
