@@ -1,7 +1,7 @@
 #include "TextureResource.h"
 
 FTexture2DResource::FTexture2DResource(int32 InSizeX, int32 InSizeY, EPixelFormat InPixelFormat,
-									   TArray<uint8> InMipData)
+									   TSharedRef<const TArray<uint8>> InMipData)
 	: SizeX(InSizeX), SizeY(InSizeY), PixelFormat(InPixelFormat), MipData(MoveTemp(InMipData))
 {
 }

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "PixelFormat.h"
+#include "Templates/SharedPointer.h"
 
 /**
  * What the renderer holds of a texture. The stand-in has no GPU: a resource keeps the pixels a renderer would
@@ -20,19 +21,20 @@ public:
 class ENGINE_API FTexture2DResource : public FTextureResource
 {
 public:
-	FTexture2DResource(int32 InSizeX, int32 InSizeY, EPixelFormat InPixelFormat, TArray<uint8> InMipData);
+	FTexture2DResource(int32 InSizeX, int32 InSizeY, EPixelFormat InPixelFormat,
+					   TSharedRef<const TArray<uint8>> InMipData);
 
 	virtual uint32 GetSizeX() const override { return static_cast<uint32>(SizeX); }
 	virtual uint32 GetSizeY() const override { return static_cast<uint32>(SizeY); }
 	EPixelFormat GetPixelFormat() const { return PixelFormat; }
 	/** The pixels of mip 0 as uploaded. */
-	const TArray<uint8>& GetMipData() const { return MipData; }
+	const TArray<uint8>& GetMipData() const { return *MipData; }
 
 private:
 	int32 SizeX;
 	int32 SizeY;
 	EPixelFormat PixelFormat;
-	TArray<uint8> MipData;
+	TSharedRef<const TArray<uint8>> MipData;
 };
 
 /** The surface of a render target: its pixels, which drawing fills and clearing sets to one colour. */

@@ -66,8 +66,6 @@ FTextureResource* UTexture2D::CreateResource()
 	}
 	const FTexture2DMipMap& Mip = PrivatePlatformData->Mips[0];
 	checkf(!Mip.BulkData.IsLocked(), TEXT("%s: the resource was updated while mip 0 is locked"), *GetName());
-	const uint8* Bytes = static_cast<const uint8*>(Mip.BulkData.LockReadOnly());
-	TArray<uint8> MipData(Bytes, static_cast<int32>(Mip.BulkData.GetBulkDataSize()));
-	Mip.BulkData.Unlock();
-	return new FTexture2DResource(Mip.SizeX, Mip.SizeY, PrivatePlatformData->PixelFormat, MoveTemp(MipData));
+	return new FTexture2DResource(Mip.SizeX, Mip.SizeY, PrivatePlatformData->PixelFormat,
+								  Mip.BulkData.TakeSnapshot());
 }

@@ -6,13 +6,14 @@
 FByteBulkData::FByteBulkData(FByteBulkData&& Other)
 {
 	checkf(!Other.IsLocked(), TEXT("Locked bulk data cannot be moved"));
-	Data = MoveTemp(Other.Data);
+	Swap(Data, Other.Data);
 }
 
 FByteBulkData& FByteBulkData::operator=(FByteBulkData&& Other)
 {
 	checkf(!IsLocked() && !Other.IsLocked(), TEXT("Locked bulk data cannot be moved"));
-	Data = MoveTemp(Other.Data);
+	Swap(Data, Other.Data);
+	Other.Data = MakeShared<TArray<uint8>>();
 	return *this;
 }
 
@@ -26,15 +27,19 @@ void* FByteBulkData::Lock(uint32 LockFlags)
 	checkf(!IsLocked(), TEXT("Bulk data is already locked"));
 	checkf(LockFlags == LOCK_READ_ONLY || LockFlags == LOCK_READ_WRITE, TEXT("Unknown bulk data lock flags %u"),
 		   LockFlags);
+	if (LockFlags == LOCK_READ_WRITE)
+	{
+		Detach();
+	}
 	LockStatus = LockFlags == LOCK_READ_WRITE ? ELockStatus::ReadWrite : ELockStatus::ReadOnly;
-	return Data.GetData();
+	return Data->GetData();
 }
 
 const void* FByteBulkData::LockReadOnly() const
 {
 	checkf(!IsLocked(), TEXT("Bulk data is already locked"));
 	LockStatus = ELockStatus::ReadOnly;
-	return Data.GetData();
+	return Data->GetData();
 }
 
 void FByteBulkData::Unlock() const
@@ -48,6 +53,20 @@ void* FByteBulkData::Realloc(int64 InElementCount)
 	checkf(LockStatus == ELockStatus::ReadWrite, TEXT("Bulk data resized without a read-write lock"));
 	checkf(InElementCount >= 0 && InElementCount <= std::numeric_limits<int32>::max(),
 		   TEXT("Bulk data size %lld out of range"), static_cast<long long>(InElementCount));
-	Data.SetNumZeroed(static_cast<int32>(InElementCount));
-	return Data.GetData();
+	Data->SetNumZeroed(static_cast<int32>(InElementCount));
+	return Data->GetData();
+}
+
+TSharedRef<const TArray<uint8>> FByteBulkData::TakeSnapshot() const
+{
+	checkf(!IsLocked(), TEXT("Bulk data snapshot taken while locked"));
+	return Data;
+}
+
+void FByteBulkData::Detach()
+{
+	if (!Data.IsUnique())
+	{
+		Data = MakeShared<TArray<uint8>>(*Data);
+	}
 }
