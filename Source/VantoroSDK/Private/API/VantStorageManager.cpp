@@ -53,6 +53,12 @@ void DeleteLeftoverTemporaryFiles(IPlatformFile& PlatformFile, const FString& Ca
 	}
 }
 
+/**
+ * The cache folder this run has already swept. Leftovers come only from an earlier run (or a clear that could not
+ * finish), so a folder is swept once, not on every miss, which would list the whole cache each time.
+ */
+FString SweptCacheDirectory;
+
 bool IsSuccessfulResponse(const FHttpResponsePtr& Response, bool bWasSuccessful)
 {
 	if (!bWasSuccessful || !Response.IsValid())
@@ -87,10 +93,11 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 			return;
 		}
 	}
-	else
+	else if (!SweptCacheDirectory.Equals(CacheDirectory, ESearchCase::CaseSensitive))
 	{
 		DeleteLeftoverTemporaryFiles(PlatformFile, CacheDirectory);
 	}
+	SweptCacheDirectory = CacheDirectory;
 
 	if (TArray<TFunction<void(const FString&, bool)>>* Pending = DownloadRequests.Find(FileName))
 	{
@@ -229,6 +236,7 @@ void VantStorageManager::ClearCache()
 	{
 		PlatformFile.DeleteDirectoryRecursively(*CacheDirectory);
 	}
+	SweptCacheDirectory.Empty();
 }
 
 FString VantStorageManager::GetCacheDirectory()
