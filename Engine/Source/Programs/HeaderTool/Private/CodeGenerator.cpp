@@ -608,11 +608,17 @@ private:
 		std::string Out = "struct " + Name + "\n{\n";
 		for (const FParamDecl& Param : Params)
 		{
-			Out += "\t" + Param.Type.GetCppType() + " " + Param.Name + ";\n";
+			Out += '\t';
+			Out += Param.Type.GetCppType();
+			Out += ' ';
+			Out += Param.Name;
+			Out += ";\n";
 		}
 		if (Return)
 		{
-			Out += "\t" + Return->Type.GetCppType() + " ReturnValue;\n";
+			Out += '\t';
+			Out += Return->Type.GetCppType();
+			Out += " ReturnValue;\n";
 		}
 		return Out + "};\n";
 	}

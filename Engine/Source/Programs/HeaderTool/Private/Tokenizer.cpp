@@ -410,7 +410,9 @@ private:
 		{
 			throw FHeaderToolError(FilePath, StartLine, "malformed raw string literal");
 		}
-		const std::string Closing = ")" + std::string(Source.substr(DelimiterBegin, Pos - DelimiterBegin)) + "\"";
+		std::string Closing = ")";
+		Closing += Source.substr(DelimiterBegin, Pos - DelimiterBegin);
+		Closing += '"';
 		const size_t End = Source.find(Closing, Pos);
 		if (End == std::string_view::npos)
 		{

@@ -754,7 +754,8 @@ FString FString::PrintfImpl(const TCHAR* Format, const UE::Core::FFormatArg* Arg
 		}
 		if (Spec.Precision >= 0)
 		{
-			Narrow += "." + std::to_string(Spec.Precision);
+			Narrow += '.';
+			Narrow += std::to_string(Spec.Precision);
 		}
 		switch (Spec.Conversion)
 		{

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <new>
 #include <type_traits>
@@ -212,8 +213,10 @@ public:
 		{
 			return;
 		}
-		// Copy first when the source lies inside this array, since growing may free it.
-		if (Ptr >= Data && Ptr < Data + ArrayMax)
+		// Copy first when the source lies inside this array, since growing may free it. std::less orders any two
+		// pointers, also unrelated ones.
+		if (ArrayNum > 0 && !std::less<const ElementType*>()(Ptr, Data) &&
+			std::less<const ElementType*>()(Ptr, Data + ArrayNum))
 		{
 			TArray Copy(Ptr, Count);
 			Append(std::move(Copy));
@@ -631,9 +634,19 @@ private:
 		{
 			NewData = static_cast<ElementType*>(::operator new(static_cast<SIZE_T>(NewMax) * sizeof(ElementType),
 															   std::align_val_t(alignof(ElementType))));
-			for (SizeType Index = 0; Index < ArrayNum; ++Index)
+			if constexpr (std::is_trivially_copyable_v<ElementType>)
 			{
-				new (NewData + Index) ElementType(std::move(Data[Index]));
+				if (ArrayNum > 0)
+				{
+					std::memcpy(static_cast<void*>(NewData), Data, static_cast<SIZE_T>(ArrayNum) * sizeof(ElementType));
+				}
+			}
+			else
+			{
+				for (SizeType Index = 0; Index < ArrayNum; ++Index)
+				{
+					new (NewData + Index) ElementType(std::move(Data[Index]));
+				}
 			}
 		}
 		const SizeType OldNum = ArrayNum;
