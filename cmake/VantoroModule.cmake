@@ -10,10 +10,11 @@ function(vantoro_target_defaults TARGET)
 	endif()
 endfunction()
 
-# Headers that declare reflected types: a line that starts with one of the markup macros. The macro definitions in
-# CoreUObject are "#define" lines and never match.
 # Generated files per unity batch.
 set(VANTORO_REFLECTION_UNITY_BATCH 12)
+
+# Headers that declare reflected types: a line that starts with one of the markup macros. The macro definitions in
+# CoreUObject are "#define" lines and never match.
 set(VANTORO_REFLECTION_MARKUP "^[ \t]*(UCLASS|USTRUCT|UENUM|UINTERFACE)[ \t]*\\(|^[ \t]*DECLARE_DYNAMIC_")
 
 # vantoro_find_reflected_headers(<OutVar> <Header>...): the headers among the given ones that hold reflection markup.
