@@ -2,6 +2,24 @@
 
 #include "Engine/World.h"
 
+namespace
+{
+/** The settings every line shape records. */
+FDebugDrawRecord MakeLineRecord(EDebugDrawKind Kind, const FVector& Location, const FColor& Color,
+								bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
+{
+	FDebugDrawRecord Record;
+	Record.Kind = Kind;
+	Record.Location = Location;
+	Record.Color = Color;
+	Record.bPersistentLines = bPersistentLines;
+	Record.LifeTime = LifeTime;
+	Record.DepthPriority = DepthPriority;
+	Record.Thickness = Thickness;
+	return Record;
+}
+} // namespace
+
 void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& Extent, FColor const& Color,
 				  bool bPersistentLines, float LifeTime, uint8 DepthPriority, float Thickness)
 {
@@ -9,15 +27,9 @@ void DrawDebugBox(const UWorld* InWorld, FVector const& Center, FVector const& E
 	{
 		return;
 	}
-	FDebugDrawRecord Record;
-	Record.Kind = EDebugDrawKind::Box;
-	Record.Location = Center;
+	FDebugDrawRecord Record =
+		MakeLineRecord(EDebugDrawKind::Box, Center, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Extent = Extent;
-	Record.Color = Color;
-	Record.bPersistentLines = bPersistentLines;
-	Record.LifeTime = LifeTime;
-	Record.DepthPriority = DepthPriority;
-	Record.Thickness = Thickness;
 	const_cast<UWorld*>(InWorld)->AddDebugDrawRecord(MoveTemp(Record));
 }
 
@@ -28,16 +40,10 @@ void DrawDebugSphere(const UWorld* InWorld, FVector const& Center, float Radius,
 	{
 		return;
 	}
-	FDebugDrawRecord Record;
-	Record.Kind = EDebugDrawKind::Sphere;
-	Record.Location = Center;
+	FDebugDrawRecord Record =
+		MakeLineRecord(EDebugDrawKind::Sphere, Center, Color, bPersistentLines, LifeTime, DepthPriority, Thickness);
 	Record.Radius = Radius;
 	Record.Segments = Segments;
-	Record.Color = Color;
-	Record.bPersistentLines = bPersistentLines;
-	Record.LifeTime = LifeTime;
-	Record.DepthPriority = DepthPriority;
-	Record.Thickness = Thickness;
 	const_cast<UWorld*>(InWorld)->AddDebugDrawRecord(MoveTemp(Record));
 }
 

@@ -46,6 +46,26 @@ namespace
 	}
 
 	/**
+	 * After one item of a parenthesised list (null when the item failed): the position past ")" with bOutClosed set,
+	 * past "," for the next item, or null for anything else.
+	 */
+	const TCHAR* ReadListSeparator(const TCHAR* Buffer, bool& bOutClosed)
+	{
+		bOutClosed = false;
+		if (!Buffer)
+		{
+			return nullptr;
+		}
+		Buffer = SkipSpace(Buffer);
+		if (*Buffer == TEXT(')'))
+		{
+			bOutClosed = true;
+			return Buffer + 1;
+		}
+		return *Buffer == TEXT(',') ? Buffer + 1 : nullptr;
+	}
+
+	/**
 	 * Reads one text value: a quoted string with \" \\ \n \t \r escapes, or bare text up to the end
 	 * (or, inside a structure or array, up to ',' or ')'), trimmed. Returns null on a bad quote.
 	 */
@@ -605,19 +625,13 @@ const TCHAR* FStructProperty::ImportText_Internal(const TCHAR* Buffer, void* Dat
 		{
 			return nullptr;
 		}
-		Buffer = Member->ImportText_Direct(Buffer, Member->ContainerPtrToValuePtr<void>(Data), OwnerObject, PPF_Delimited);
-		if (!Buffer)
+		bool bClosed = false;
+		Buffer = ReadListSeparator(
+			Member->ImportText_Direct(Buffer, Member->ContainerPtrToValuePtr<void>(Data), OwnerObject, PPF_Delimited),
+			bClosed);
+		if (!Buffer || bClosed)
 		{
-			return nullptr;
-		}
-		Buffer = SkipSpace(Buffer);
-		if (*Buffer == TEXT(')'))
-		{
-			return Buffer + 1;
-		}
-		if (*Buffer++ != TEXT(','))
-		{
-			return nullptr;
+			return Buffer;
 		}
 	}
 }
@@ -742,19 +756,12 @@ const TCHAR* FArrayProperty::ImportText_Internal(const TCHAR* Buffer, void* Data
 	for (;;)
 	{
 		const int32 Index = Helper.AddValue();
-		Buffer = Inner->ImportText_Direct(Buffer, Helper.GetRawPtr(Index), OwnerObject, PPF_Delimited);
-		if (!Buffer)
+		bool bClosed = false;
+		Buffer = ReadListSeparator(
+			Inner->ImportText_Direct(Buffer, Helper.GetRawPtr(Index), OwnerObject, PPF_Delimited), bClosed);
+		if (!Buffer || bClosed)
 		{
-			return nullptr;
-		}
-		Buffer = SkipSpace(Buffer);
-		if (*Buffer == TEXT(')'))
-		{
-			return Buffer + 1;
-		}
-		if (*Buffer++ != TEXT(','))
-		{
-			return nullptr;
+			return Buffer;
 		}
 	}
 }
