@@ -1,4 +1,5 @@
 #include "API/API.h"
+#include "API/CompletedAnswer.h"
 #include "HttpManager.h"
 #include "HttpModule.h"
 
@@ -124,34 +125,12 @@ const std::string& GameAnswer()
 	return Answer;
 }
 
-class FBodyResponse final : public IHttpResponse
-{
-public:
-	explicit FBodyResponse(const std::string& Body)
-	{
-		Content.Append(reinterpret_cast<const uint8*>(Body.data()), static_cast<int32>(Body.size()));
-	}
-	const FString& GetURL() const override { return URL; }
-	FString GetHeader(const FString&) const override { return FString(); }
-	int32 GetResponseCode() const override { return 200; }
-	FString GetContentAsString() const override
-	{
-		const FUTF8ToTCHAR Converted(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num());
-		return FString(Converted.Length(), Converted.Get());
-	}
-	const TArray<uint8>& GetContent() const override { return Content; }
-	uint64 GetContentLength() const override { return static_cast<uint64>(Content.Num()); }
-
-private:
-	FString URL;
-	TArray<uint8> Content;
-};
 
 /** The whole answer road: UTF-8 body to text, parse, errors and data checks, decode into FGameResponse. */
 void BM_DecodeGameAnswer(benchmark::State& State)
 {
 	const std::string& Body = GameAnswer();
-	const FHttpResponsePtr Response = MakeShared<FBodyResponse, ESPMode::ThreadSafe>(Body);
+	const FHttpResponsePtr Response = MakeShared<FCompletedAnswer, ESPMode::ThreadSafe>(Body);
 	API Client;
 	int32 Surfaces = 0;
 	for (auto _ : State)

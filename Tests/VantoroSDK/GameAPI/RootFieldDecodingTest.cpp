@@ -1,5 +1,7 @@
 #include "GameAPITestSupport.h"
 
+#include "API/CompletedAnswer.h"
+
 #include <ostream>
 
 using namespace GameAPITest;
@@ -84,31 +86,12 @@ TEST_F(RootFieldDecodingTest, WithoutARootFieldTheStructureIsDecodedByName)
 	EXPECT_TRUE(Outcome.Value.AdSurfaceDeleted);
 }
 
-/** A completed 200 answer with a fixed body, for calling the decoder without a request. */
-class FAnswer final : public IHttpResponse
-{
-public:
-	explicit FAnswer(const TCHAR* InBody) : Body(InBody) {}
-
-	const FString& GetURL() const override { return URL; }
-	FString GetHeader(const FString&) const override { return FString(); }
-	int32 GetResponseCode() const override { return 200; }
-	FString GetContentAsString() const override { return Body; }
-	const TArray<uint8>& GetContent() const override { return Content; }
-	uint64 GetContentLength() const override { return 0; }
-
-private:
-	FString URL;
-	FString Body;
-	TArray<uint8> Content;
-};
-
 TEST(RootFieldDecodingDeathTest, AStructureWithMoreThanOnePropertyIsAProgrammingError)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	API Client;
 	const FHttpResponsePtr Response =
-		MakeShared<FAnswer, ESPMode::ThreadSafe>(TEXT("{\"data\": {\"GameSpaceSearch\": {\"items\": []}}}"));
+		MakeShared<FCompletedAnswer, ESPMode::ThreadSafe>(std::string("{\"data\": {\"GameSpaceSearch\": {\"items\": []}}}"));
 	EXPECT_DEATH(Client.HandleGraphQLResponse<FGameSpaceList>(nullptr, Response, true, TEXT("GameSpaceSearch"),
 															  [](const FGameSpaceList&, bool) {}),
 				 "one property of F?GameSpaceList, which has 3");
