@@ -12,14 +12,14 @@
 
 namespace
 {
-/** Where decoding stopped; each public function reports it in its own words. */
+/** Where decoding stopped, for the two steps each public function reports in its own words. */
 enum class EImageDecodeFailure : uint8
 {
 	None,
 	UnrecognizedFormat,
 	ImageDataRefused,
-	DecompressFailed,
-	TextureNotCreated,
+	/** Decoding or texture creation failed, which both functions report alike; already logged. */
+	Logged,
 };
 
 UTexture2D* DecodeImageToTexture(const TArray<uint8>& ImageData, EImageDecodeFailure& OutFailure)
@@ -49,7 +49,8 @@ UTexture2D* DecodeImageToTexture(const TArray<uint8>& ImageData, EImageDecodeFai
 	if (!ImageWrapper->GetRaw(ERGBFormat::BGRA, 8, RawData) || Width < 1 || Height < 1 || Width * 4 > MaxCount ||
 		Height > MaxCount || Width * Height * 4 != static_cast<int64>(RawData.Num()))
 	{
-		OutFailure = EImageDecodeFailure::DecompressFailed;
+		UE_LOG(LogTemp, Error, TEXT("Failed to decompress image data."));
+		OutFailure = EImageDecodeFailure::Logged;
 		return nullptr;
 	}
 
@@ -57,7 +58,8 @@ UTexture2D* DecodeImageToTexture(const TArray<uint8>& ImageData, EImageDecodeFai
 		UTexture2D::CreateTransient(static_cast<int32>(Width), static_cast<int32>(Height), PF_B8G8R8A8);
 	if (Texture == nullptr)
 	{
-		OutFailure = EImageDecodeFailure::TextureNotCreated;
+		UE_LOG(LogTemp, Error, TEXT("Failed to create texture."));
+		OutFailure = EImageDecodeFailure::Logged;
 		return nullptr;
 	}
 
@@ -78,19 +80,14 @@ UTexture2D* CreateTextureFromImageData(const TArray<uint8>& ImageData)
 	UTexture2D* Texture = DecodeImageToTexture(ImageData, Failure);
 	switch (Failure)
 	{
-		case EImageDecodeFailure::None:
-			break;
 		case EImageDecodeFailure::UnrecognizedFormat:
 			UE_LOG(LogTemp, Error, TEXT("Unrecognized image format."));
 			break;
 		case EImageDecodeFailure::ImageDataRefused:
 			UE_LOG(LogTemp, Error, TEXT("Failed to set compressed data or invalid ImageWrapper."));
 			break;
-		case EImageDecodeFailure::DecompressFailed:
-			UE_LOG(LogTemp, Error, TEXT("Failed to decompress image data."));
-			break;
-		case EImageDecodeFailure::TextureNotCreated:
-			UE_LOG(LogTemp, Error, TEXT("Failed to create texture."));
+		case EImageDecodeFailure::None:
+		case EImageDecodeFailure::Logged:
 			break;
 	}
 	return Texture;
@@ -115,19 +112,14 @@ UTexture2D* LoadTextureFromDisk(const FString& FilePath)
 	UTexture2D* Texture = DecodeImageToTexture(FileData, Failure);
 	switch (Failure)
 	{
-		case EImageDecodeFailure::None:
-			break;
 		case EImageDecodeFailure::UnrecognizedFormat:
 			UE_LOG(LogTemp, Error, TEXT("Unrecognized image format for file: %s"), *FilePath);
 			break;
 		case EImageDecodeFailure::ImageDataRefused:
 			UE_LOG(LogTemp, Error, TEXT("Failed to set image data."));
 			break;
-		case EImageDecodeFailure::DecompressFailed:
-			UE_LOG(LogTemp, Error, TEXT("Failed to decompress image data."));
-			break;
-		case EImageDecodeFailure::TextureNotCreated:
-			UE_LOG(LogTemp, Error, TEXT("Failed to create texture."));
+		case EImageDecodeFailure::None:
+		case EImageDecodeFailure::Logged:
 			break;
 	}
 	return Texture;
