@@ -12,7 +12,7 @@ FByteBulkData::FByteBulkData(FByteBulkData&& Other)
 FByteBulkData& FByteBulkData::operator=(FByteBulkData&& Other)
 {
 	checkf(!IsLocked() && !Other.IsLocked(), TEXT("Locked bulk data cannot be moved"));
-	Swap(Data, Other.Data);
+	Data = Other.Data;
 	Other.Data = MakeShared<TArray<uint8>>();
 	return *this;
 }
