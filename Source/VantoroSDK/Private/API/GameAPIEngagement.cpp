@@ -1,9 +1,9 @@
 #include "API/GameAPI.h"
 
 #include "API/API.h"
-#include "GameAPIVariables.h"
+#include "RequestVariables.h"
 
-using namespace GameAPIVariables;
+using namespace RequestVariables;
 
 namespace
 {

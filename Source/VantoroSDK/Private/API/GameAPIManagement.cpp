@@ -1,10 +1,10 @@
 #include "API/GameAPI.h"
 
 #include "API/API.h"
-#include "GameAPIVariables.h"
+#include "RequestVariables.h"
 #include "UObject/Class.h"
 
-using namespace GameAPIVariables;
+using namespace RequestVariables;
 
 namespace
 {

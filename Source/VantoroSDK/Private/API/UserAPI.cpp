@@ -1,5 +1,9 @@
 #include "API/UserAPI.h"
 
+#include "RequestVariables.h"
+
+using namespace RequestVariables;
+
 namespace
 {
 // Documents are single lines of plain ASCII without quotes or backslashes: the transport writes them into the body
@@ -29,20 +33,14 @@ void UserAPI::Login(const FString& Email, const FString& Password, const FString
 					const TFunction<void(const FLoginUserResponse&, bool)>& Callback)
 {
 	FGraphQLVariables Variables;
-	if (!Email.IsEmpty())
-	{
-		Variables.AddString(TEXT("email"), Email);
-	}
+	AddStringIfNotEmpty(Variables, TEXT("email"), Email);
 	if (Password.IsEmpty())
 	{
 		UE_LOG(LogTemp, Error, TEXT("Password is empty"));
 		return;
 	}
 	Variables.AddString(TEXT("password"), Password);
-	if (!Username.IsEmpty())
-	{
-		Variables.AddString(TEXT("username"), Username);
-	}
+	AddStringIfNotEmpty(Variables, TEXT("username"), Username);
 	Api->SendGraphQLRequest<FLoginUserResponse>(LoginUserDocument, Variables, TEXT("LoginUser"), Callback);
 }
 

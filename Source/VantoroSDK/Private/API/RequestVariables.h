@@ -5,8 +5,8 @@
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
 
-/** The small pieces from which the operations of GameAPI build their request variables. */
-namespace GameAPIVariables
+/** The small pieces from which the service operations build their request variables. */
+namespace RequestVariables
 {
 /** Optional strings are left out entirely when empty: the service tells a missing value from an empty one. */
 inline void AddStringIfNotEmpty(FGraphQLVariables& Variables, const TCHAR* Name, const FString& Value)
@@ -40,4 +40,4 @@ inline TArray<TSharedPtr<FJsonValue>> MakeStringArray(const TArray<FString>& Str
 	}
 	return Values;
 }
-} // namespace GameAPIVariables
+} // namespace RequestVariables
