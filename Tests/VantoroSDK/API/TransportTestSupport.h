@@ -161,7 +161,8 @@ protected:
 		return Requests.empty() ? FRecordedHttpRequest() : Requests.front();
 	}
 
-	FEngineHost Host;
+	// An editor world: it has no game instance, so no game-instance subsystem sends requests of its own.
+	FEngineHost Host{EWorldType::Editor};
 	FFakeAdService Service;
 	API Client;
 };

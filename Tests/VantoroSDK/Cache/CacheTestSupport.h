@@ -145,7 +145,8 @@ protected:
 	// Declared first, so that completions delivered while the host shuts down still find them.
 	int32 NextOrder = 0;
 	TransportTest::FProjectScope Project;
-	FEngineHost Host;
+	// An editor world: it has no game instance, so no game-instance subsystem sends requests of its own.
+	FEngineHost Host{EWorldType::Editor};
 	FFakeAdService Service;
 	FOutputDeviceCapture Log;
 };

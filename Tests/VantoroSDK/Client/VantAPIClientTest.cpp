@@ -118,7 +118,8 @@ protected:
 		return Requests.empty() ? FRecordedHttpRequest() : Requests.back();
 	}
 
-	FEngineHost Host;
+	// An editor world: it has no game instance, so no game-instance subsystem sends requests of its own.
+	FEngineHost Host{EWorldType::Editor};
 	FFakeAdService Service;
 	FProjectScope Project;
 };

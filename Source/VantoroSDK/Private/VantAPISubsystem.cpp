@@ -1,0 +1,118 @@
+#include "VantAPISubsystem.h"
+
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
+#include "UObject/WeakObjectPtrTemplates.h"
+#include "Utils/VantHelperFunc.h"
+
+UVantAPISubsystem* UVantAPISubsystem::Get(const UObject* WorldContextObject)
+{
+	if (WorldContextObject == nullptr || GEngine == nullptr)
+	{
+		return nullptr;
+	}
+	const UWorld* World = GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull);
+	const UGameInstance* GameInstance = World != nullptr ? World->GetGameInstance() : nullptr;
+	return GameInstance != nullptr ? GameInstance->GetSubsystem<UVantAPISubsystem>() : nullptr;
+}
+
+bool UVantAPISubsystem::ShouldCreateSubsystem(UObject* Outer) const
+{
+	(void)Outer;
+	return true;
+}
+
+void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
+{
+	Super::Initialize(Collection);
+	VantAPICredentials = VantHelperFunc::LoadCredentials();
+	ApiClient = MakeShared<VantAPIClient, ESPMode::ThreadSafe>();
+	UE_LOG(LogTemp, Warning, TEXT("VantAPISubsystem Initialized"));
+
+	// An answer may come after the game instance is gone: it then finds no subsystem, while the client it holds
+	// keeps the transport that delivers it alive.
+	ApiClient->GetGameAPI()->GetAdvertisementConfig(
+		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Client = ApiClient](const FGameAdvertisementConfig& Config,
+																				 bool bWasSuccessful)
+		{
+			(void)Client;
+			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			{
+				Subsystem->HandleAdvertisementConfigResponse(Config, bWasSuccessful);
+			}
+		});
+}
+
+void UVantAPISubsystem::Deinitialize()
+{
+	SendTrackingData();
+	Super::Deinitialize();
+}
+
+void UVantAPISubsystem::HandleAdvertisementConfigResponse(const FGameAdvertisementConfig& Config, bool bWasSuccessful)
+{
+	if (bWasSuccessful)
+	{
+		GameAdvertisementConfig = MakeShared<FGameAdvertisementConfig, ESPMode::ThreadSafe>(Config);
+	}
+}
+
+bool UVantAPISubsystem::IsLoggedIn()
+{
+	return ApiClient.IsValid() && ApiClient->GetAPI()->IsAutorized();
+}
+
+TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> UVantAPISubsystem::GetApiClient() const
+{
+	return ApiClient;
+}
+
+TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> UVantAPISubsystem::GetGameAdvertisementConfig()
+{
+	return GameAdvertisementConfig;
+}
+
+UVantAPICredentials* UVantAPISubsystem::GetVantAPICredentials()
+{
+	if (VantAPICredentials == nullptr)
+	{
+		VantAPICredentials = VantHelperFunc::LoadCredentials();
+	}
+	return VantAPICredentials;
+}
+
+TArray<FBrand> UVantAPISubsystem::GetBrands()
+{
+	return VantAPICredentials != nullptr ? VantAPICredentials->Brands : TArray<FBrand>();
+}
+
+FString UVantAPISubsystem::GetAuthToken()
+{
+	return AuthToken;
+}
+
+void UVantAPISubsystem::SetAPIKey(const FString& ApiKey)
+{
+	APIKey = ApiKey;
+}
+
+void UVantAPISubsystem::SetAuthToken(const FString& InAuthToken)
+{
+	AuthToken = InAuthToken;
+}
+
+void UVantAPISubsystem::SetPrivateKey(const FString& InPrivateKey)
+{
+	PrivateKey = InPrivateKey;
+}
+
+void UVantAPISubsystem::SetURL(const FString& InURL)
+{
+	URL = InURL;
+}
+
+void UVantAPISubsystem::SetEnv(EAPIEnv InEnv)
+{
+	Env = InEnv;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "API/Data/GameAPIDataStructs.h"
+#include "API/Data/UserAPIDataStructs.h"
+#include "API/Data/VantAPICredentials.h"
+#include "API/VantAPIClient.h"
+#include "Subsystems/GameInstanceSubsystem.h"
+#include "Templates/SharedPointer.h"
+#include "VantAPISubsystem.generated.h"
+
+class UTexture2D;
+class UVantoroSaveGame;
+
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FLoginResponseDelegate, const FLoginUserResponse&, ResponseData, bool,
+											 bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FGameDataResponseDelegate, const FGameResponse&, ResponseData, bool,
+											 bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FBatchServeAdDelegate, const FBatchServeAdResponse&, ResponseData, bool,
+											 bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FTextureLoadedDelegate, const UTexture2D*, ResponseData, bool,
+											 bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAdServedDelegate, const UTexture2D*, Texture, const FString&, AdId);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAdServeResponseDelegate, const FServeAdResponse&, ResponseData, bool,
+											 bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnServeBrandedObjectDelegate, const FString&, ObjFilePath,
+											   const FString&, TextureFilePath, const FServeBrandedObjectData&,
+											   BOPlacementData);
+
+/**
+ * The game instance's hub to the ad service: it owns the service client, the login state, the remembered user,
+ * the game's advertisement configuration and the engagement records that the visibility components hand in,
+ * which it reports when the game instance ends. Game thread only.
+ */
+UCLASS()
+class VANTOROSDK_API UVantAPISubsystem : public UGameInstanceSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	/** The subsystem of the game instance that runs the context object's world; null when there is none. */
+	static UVantAPISubsystem* Get(const UObject* WorldContextObject);
+
+	/** Always true: every game instance gets one. */
+	virtual bool ShouldCreateSubsystem(UObject* Outer) const override;
+	/**
+	 * Loads the credentials, makes the client, asks for the advertisement configuration and logs the remembered
+	 * user in again.
+	 */
+	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
+	/** Reports the engagement records collected so far. */
+	virtual void Deinitialize() override;
+
+	/** True while the client's requests carry a login token. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	bool IsLoggedIn();
+
+	/** The client; null before Initialize. */
+	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> GetApiClient() const;
+
+	/** The game's exposure settings from the service; null until their answer arrived. */
+	TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> GetGameAdvertisementConfig();
+
+	/** The credentials asset, loaded now when it was not yet. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	UVantAPICredentials* GetVantAPICredentials();
+
+	/** The brands of the loaded credentials asset; empty without one. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	TArray<FBrand> GetBrands();
+
+	/** The value of SetAuthToken; requests carry the login token instead. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	FString GetAuthToken();
+
+	/** These store their value for Blueprints; no request uses them. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void SetAPIKey(const FString& ApiKey);
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void SetAuthToken(const FString& AuthToken);
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void SetPrivateKey(const FString& PrivateKey);
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void SetURL(const FString& URL);
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void SetEnv(EAPIEnv Env);
+
+	/** Buffers a copy of an ad's engagement record for the next report. */
+	void AddAdEngagementInput(const FTrackAdEngagementInput& Input);
+	/** Buffers a copy of a branded object's engagement record for the next report. */
+	void AddBOEngagementInput(const FTrackBrandedObjectEngagementInput& Input);
+	/**
+	 * Reports the buffered records in one request, ad records merged by view id, when there is any record. Records
+	 * the service took are then dropped from the buffer; after a failure they go out again with the next report.
+	 */
+	void SendTrackingData();
+	/** The records buffered for the next report. */
+	const FTrackEngagementBatchInput& GetTrackingBatch() const { return TrackingBatch; }
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FLoginResponseDelegate OnLoginResponse;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FGameDataResponseDelegate OnGameDataResponseDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FBatchServeAdDelegate OnBatchServeAdResponseDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FTextureLoadedDelegate OnTextureLoadedDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FAdServedDelegate OnAdServedDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FAdServeResponseDelegate OnAdServeResponseDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FOnServeBrandedObjectDelegate OnServeBrandedObjectDelegate;
+
+private:
+	void HandleAdvertisementConfigResponse(const FGameAdvertisementConfig& Config, bool bWasSuccessful);
+	/** One record per view id (compared without case) in first-seen order, samples joined; no view id, no record. */
+	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
+	void HandleTrackingResponse(const TArray<uint64>& SentAdRecords, const TArray<uint64>& SentBORecords,
+								bool bWasSuccessful);
+
+	FString APIKey;
+	FString PrivateKey;
+	FString AuthToken;
+	FString URL;
+	EAPIEnv Env = EAPIEnv::PROD;
+	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> ApiClient;
+	FGameResponse GameData;
+	FTrackEngagementBatchInput TrackingBatch;
+
+	UPROPERTY()
+	UVantAPICredentials* VantAPICredentials = nullptr;
+
+	FString Username;
+	FString Email;
+	FString Password;
+	FString SaveSlotName = TEXT("UserCredentials");
+	TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> GameAdvertisementConfig;
+
+	/**
+	 * One id per buffered record, beside TrackingBatch's arrays, so that an answer removes exactly the records its
+	 * request carried, whatever was appended or merged meanwhile.
+	 */
+	TArray<uint64> AdRecordIds;
+	TArray<uint64> BORecordIds;
+	/** Records whose report is on its way: not sent again until its answer came back failed. */
+	TSet<uint64> RecordsInFlight;
+	uint64 NextRecordId = 1;
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "API/TransportTestSupport.h"
+#include "EngineHost.h"
+#include "Engine/GameInstance.h"
+#include "FakeAdService.h"
+#include "Misc/OutputDeviceCapture.h"
+#include "VantAPISubsystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SubsystemTest
+{
+using TransportTest::ToF;
+using TransportTest::ToStd;
+
+inline std::string JsonStringOf(const std::string& Text)
+{
+	std::string Quoted = "\"";
+	for (const char Character : Text)
+	{
+		Quoted += Character == '\n' ? std::string("\\n") : std::string(1, Character);
+	}
+	return Quoted + "\"";
+}
+
+/** The LogTemp lines of a capture with that verbosity and text. */
+inline int32 CountLines(const FOutputDeviceCapture& Log, ELogVerbosity::Type Verbosity, const TCHAR* Text)
+{
+	int32 Count = 0;
+	for (const FCapturedLogLine& Line : Log.GetLines())
+	{
+		Count += Line.Category == FName(TEXT("LogTemp")) && Line.Verbosity == Verbosity &&
+						 Line.Message.Equals(Text, ESearchCase::CaseSensitive)
+					 ? 1
+					 : 0;
+	}
+	return Count;
+}
+
+/**
+ * A project whose service is a fake one on 127.0.0.1, with a credentials asset holding the test key, and game
+ * instances started on it one after the other: a second host is the next run of the game, which finds what the
+ * first saved.
+ */
+class FSubsystemTest : public ::testing::Test
+{
+protected:
+	FSubsystemTest() : Project("[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() + "\n")
+	{
+		Service.SetPublicKeyPem(TransportTest::PublicKeyPem());
+		WriteProjectFile("Content/Vantoro/VantAPIData.json",
+						 "{\"Class\": \"/Script/VantoroSDK.VantAPICredentials\", \"Properties\": {"
+						 "\"APIKey\": \"test-api-key\", \"PrivateKey\": " +
+							 JsonStringOf(TransportTest::PrivateKeyBody()) + "}}");
+		Service.ScriptAnswer("GetGameDetails", TransportTest::ReadFixture("GetAdvertisementConfig.json"));
+		Service.ScriptAnswer("LoginUser", TransportTest::ReadFixture("LoginUser.json"));
+		Service.ScriptAnswer("BatchTrackEngagement", TransportTest::ReadFixture("BatchTrackEngagement.json"));
+	}
+
+	~FSubsystemTest() override { StopGame(); }
+
+	void WriteProjectFile(const std::string& Name, const std::string& Text)
+	{
+		const std::filesystem::path Path = Project.PathOf(Name);
+		std::filesystem::create_directories(Path.parent_path());
+		std::ofstream(Path, std::ios::binary) << Text;
+	}
+
+	/** Starts a game instance (its subsystem initializes at once) and begins play. */
+	UVantAPISubsystem* StartGame()
+	{
+		StopGame();
+		Host = std::make_unique<FEngineHost>();
+		Host->BeginPlay();
+		return Subsystem();
+	}
+
+	/** Ends the game instance: its subsystem deinitializes and the host flushes what is still on its way. */
+	void StopGame()
+	{
+		if (Host)
+		{
+			Host->Shutdown();
+			Host.reset();
+		}
+	}
+
+	UVantAPISubsystem* Subsystem() const
+	{
+		return Host ? Host->GetGameInstance()->GetSubsystem<UVantAPISubsystem>() : nullptr;
+	}
+
+	/** Ticks until the service has recorded Count requests in all, then a few frames more for their answers. */
+	bool AwaitRequests(size_t Count)
+	{
+		const bool bArrived =
+			Host->TickUntil([this, Count] { return static_cast<size_t>(Service.GetRequestCount()) >= Count; }, 30.0);
+		Host->TickFrames(5);
+		return bArrived;
+	}
+
+	/** Ticks until Condition holds. */
+	bool Await(TFunctionRef<bool()> Condition) { return Host->TickUntil(Condition, 30.0); }
+
+	std::vector<std::string> OperationsSent() const
+	{
+		std::vector<std::string> Names;
+		for (const FRecordedHttpRequest& Request : Service.GetRequests())
+		{
+			Names.push_back(FFakeAdService::ReadOperationName(Request.Body));
+		}
+		return Names;
+	}
+
+	std::vector<FRecordedHttpRequest> RequestsFor(const std::string& Operation) const
+	{
+		std::vector<FRecordedHttpRequest> Found;
+		for (const FRecordedHttpRequest& Request : Service.GetRequests())
+		{
+			if (FFakeAdService::ReadOperationName(Request.Body) == Operation)
+			{
+				Found.push_back(Request);
+			}
+		}
+		return Found;
+	}
+
+	FFakeAdService Service;
+	TransportTest::FProjectScope Project;
+	std::unique_ptr<FEngineHost> Host;
+};
+} // namespace SubsystemTest
