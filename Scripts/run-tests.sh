@@ -14,3 +14,6 @@ for Preset in "${Presets[@]}"; do
 	cmake --build --preset "$Preset" -j "$Jobs"
 	ctest --preset "$Preset" -j "$Jobs"
 done
+
+echo "== local ad service =="
+(cd Samples/LocalAdService && /usr/bin/python3 -m unittest)

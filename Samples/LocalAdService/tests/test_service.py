@@ -1,0 +1,185 @@
+"""What the service answers and what it stores: logins, serves, views, offer claims and engagement reports."""
+
+from .support import DEMO_PASSWORD, ServiceTestCase
+
+from localadservice import dump
+
+LOGIN = ("mutation LoginUser($email: String, $password: String!, $username: String) { LoginUser(input: { email: $email,"
+         " password: $password, username: $username }) { gameId jwt scopes userId validUntil } }")
+BATCH_SERVE = ("query BatchServeAd($batchServeAdInput: [BatchServeAdInput!]!, $email: String, $username: String,"
+               " $brandId: String) {BatchServeAd(batchServeAdInput: $batchServeAdInput, email: $email,"
+               " username: $username, brandId: $brandId) { adSurfaceId, ads {adId adSurfaceId adType placeholderUrl"
+               " url viewId html hasOffer }}}")
+SERVE_OBJECT = ("query ServeBrandedObject($brandedObjectPlacementId: String!, $email: String, $username: String)"
+                " { ServeBrandedObject (brandedObjectPlacementId: $brandedObjectPlacementId, email: $email,"
+                " username: $username){ viewId modelUrl textureUrl brandedObjectId brandedObjectPlacementId }}")
+OFFERS = ("query AdOffers($input: AdOfferInput) { AdOffers(input: $input) { items { adOfferId adId title message"
+          " buttonUrl buttonText createdAt updatedAt adOfferImage { fileId extension name } brand { brandId name } }"
+          " nextToken } }")
+CLAIM = "mutation ClaimAdOffer($input: ClaimAdOfferInput!) { ClaimAdOffer(input: $input) }"
+ADD_VIEW = ("mutation AddAdView($viewId: String!, $viewedDurationInSeconds: String!) {AddAdView(input: { viewId:"
+            " $viewId, viewedDurationInSeconds: $viewedDurationInSeconds}) { viewId viewCount viewedDurationInSeconds"
+            " impressionRecorded } }")
+TRACK = "mutation BatchTrackEngagement($input: TrackEngagementBatchInput!) { BatchTrackEngagement(input: $input)}"
+USER = "query User { User { userId email data { firstName lastName } } }"
+
+
+def ad_sample(time, coverage, angle="10.0"):
+    return {"angleView": angle, "timeInMilliseconds": time, "screenCoveragePercentage": coverage}
+
+
+class LoginTest(ServiceTestCase):
+    def test_login_by_email_or_user_name_and_the_token_identifies_the_user(self):
+        for name, variables in (("email", {"email": "DEMO@example.com", "password": DEMO_PASSWORD}),
+                                ("user name", {"username": "demo", "password": DEMO_PASSWORD})):
+            with self.subTest(name):
+                token = self.data(LOGIN, variables)["LoginUser"]
+                self.assertEqual((token["userId"], token["gameId"]), ("u-demo", "g-neon-harbour"))
+                self.assertEqual(token["scopes"], ["jwt_get_token", "user_all"])
+                self.assertEqual(self.data(USER, login_token=token["jwt"])["User"]["email"], "demo@example.com")
+
+    def test_wrong_logins_are_refused_and_recorded(self):
+        cases = [("wrong password", {"email": "demo@example.com", "password": "guess"}, "UNAUTHENTICATED"),
+                 ("unknown user", {"email": "nobody@example.com", "password": DEMO_PASSWORD}, "UNAUTHENTICATED"),
+                 ("user name of another user", {"email": "demo@example.com", "username": "someone",
+                                                "password": DEMO_PASSWORD}, "UNAUTHENTICATED"),
+                 ("password alone", {"password": DEMO_PASSWORD}, "BAD_USER_INPUT")]
+        for name, variables, code in cases:
+            with self.subTest(name):
+                self.assertEqual(self.error_codes(LOGIN, variables), [code])
+        logins = dump.collect(self.store)["logins"]
+        self.assertEqual([login["succeeded"] for login in logins], [False, False, False])
+        self.assertEqual(self.error_codes(USER), ["UNAUTHENTICATED"])
+
+    def test_passwords_and_tokens_are_not_kept_in_the_clear(self):
+        token = self.login()
+        database = (self.folder / "data" / "service.sqlite3").read_bytes()
+        for secret in (DEMO_PASSWORD, token):
+            self.assertNotIn(secret.encode(), database)
+        for row in self.store.query("SELECT * FROM requests"):
+            self.assertNotIn(token, " ".join(str(value) for value in row))
+
+
+class ServingTest(ServiceTestCase):
+    def serve(self, entries):
+        variables = {"batchServeAdInput": [{"adSurfaceId": surface, "numberOfAds": count} for surface, count in entries],
+                     "email": "demo@example.com"}
+        return self.data(BATCH_SERVE, variables)["BatchServeAd"]
+
+    def test_batch_serve_answers_each_surface_with_new_views(self):
+        first = self.serve([("plane-image", 2), ("PLANE-HTML", 1), ("plane-video", 1), ("decal", 0),
+                            ("no-such-surface", 3), ("plane-video", -1)])
+        self.assertEqual([entry["adSurfaceId"] for entry in first],
+                         ["plane-image", "plane-html", "plane-video", "decal", "no-such-surface", "plane-video"])
+        self.assertEqual([len(entry["ads"]) for entry in first], [2, 1, 1, 0, 0, 0])
+        image, html, video = first[0]["ads"][0], first[1]["ads"][0], first[2]["ads"][0]
+        self.assertEqual((image["adType"], image["hasOffer"], image["html"]), ("BANNER", True, ""))
+        self.assertEqual(image["url"], "https://127.0.0.1:4443/media/volt-300x250.png")
+        self.assertEqual((html["url"], html["hasOffer"]), ("", False))
+        self.assertIn("Gripline", html["html"])
+        self.assertEqual((video["adType"], video["url"][-4:]), ("VIDEO", ".mp4"))
+
+        again = self.serve([("plane-image", 1)])[0]["ads"][0]
+        self.assertEqual(again["adId"], "ad-nova-webp", "the rotation goes on where the last serve stopped")
+        views = [ad["viewId"] for entry in first for ad in entry["ads"]] + [again["viewId"]]
+        self.assertEqual(len(set(views)), len(views))
+        serves = dump.collect(self.store)["serves"]
+        self.assertEqual(sorted(serve["view_id"] for serve in serves), sorted(views))
+        self.assertTrue(all(serve["email"] == "demo@example.com" for serve in serves))
+
+    def test_one_answer_holds_each_ad_once(self):
+        ads = self.serve([("plane-image", 50)])[0]["ads"]
+        self.assertEqual(sorted(ad["adId"] for ad in ads), ["ad-grip-jpg", "ad-nova-webp", "ad-volt-png"])
+
+    def test_branded_objects_3d_and_flat(self):
+        solid = self.data(SERVE_OBJECT, {"brandedObjectPlacementId": "bo-3d"})["ServeBrandedObject"]
+        self.assertTrue(solid["modelUrl"].endswith("/media/volt-can.obj"))
+        self.assertTrue(solid["textureUrl"].endswith("/media/volt-can.png"))
+        flat = self.data(SERVE_OBJECT, {"brandedObjectPlacementId": "bo-flat"})["ServeBrandedObject"]
+        self.assertEqual(flat["modelUrl"], "")
+        self.assertTrue(flat["textureUrl"].endswith("/media/nova-poster.jpg"))
+        self.assertEqual(self.error_codes(SERVE_OBJECT, {"brandedObjectPlacementId": "nope"}), ["NOT_FOUND"])
+
+
+class OffersAndViewsTest(ServiceTestCase):
+    def test_offers_are_listed_and_claimed_once_per_user(self):
+        offers = self.data(OFFERS, {"input": {"adId": "ad-volt-png"}})["AdOffers"]["items"]
+        self.assertEqual([offer["adOfferId"] for offer in offers], ["offer-volt-12pack"])
+        self.assertEqual(offers[0]["brand"]["name"], "Volt Energy")
+        self.assertEqual(len(self.data(OFFERS)["AdOffers"]["items"]), 2)
+
+        claim = {"input": {"adOfferId": "offer-volt-12pack"}}
+        self.assertEqual(self.error_codes(CLAIM, claim), ["UNAUTHENTICATED"])
+        token = self.login()
+        self.assertEqual(self.data(CLAIM, claim, token)["ClaimAdOffer"], True)
+        self.assertEqual(self.data(CLAIM, claim, token)["ClaimAdOffer"], False)
+        self.assertEqual(self.error_codes(CLAIM, {"input": {"adOfferId": ""}}, token), ["NOT_FOUND"])
+        claims = dump.collect(self.store)["offer_claims"]
+        self.assertEqual([(row["ad_offer_id"], row["user_id"]) for row in claims], [("offer-volt-12pack", "u-demo")])
+
+    def test_ad_views_count_and_record_impressions(self):
+        view = self.data(BATCH_SERVE, {"batchServeAdInput": [{"adSurfaceId": "plane-image", "numberOfAds": 1}]})[
+            "BatchServeAd"][0]["ads"][0]["viewId"]
+        short = self.data(ADD_VIEW, {"viewId": view, "viewedDurationInSeconds": "0.5"})["AddAdView"]
+        long = self.data(ADD_VIEW, {"viewId": view, "viewedDurationInSeconds": "4.750"})["AddAdView"]
+        self.assertEqual((short["viewCount"], short["impressionRecorded"]), (1, False))
+        self.assertEqual((long["viewCount"], long["impressionRecorded"], long["viewedDurationInSeconds"]),
+                         (2, True, 4.75))
+        for name, variables, code in (("unknown view", {"viewId": "v-x", "viewedDurationInSeconds": "1"}, "NOT_FOUND"),
+                                      ("not a number", {"viewId": view, "viewedDurationInSeconds": "1s"},
+                                       "BAD_USER_INPUT"),
+                                      ("negative", {"viewId": view, "viewedDurationInSeconds": "-1"},
+                                       "BAD_USER_INPUT")):
+            with self.subTest(name):
+                self.assertEqual(self.error_codes(ADD_VIEW, variables), [code])
+        self.assertEqual(len(dump.collect(self.store)["ad_views"]), 2)
+
+
+class EngagementTest(ServiceTestCase):
+    def test_reports_are_stored_with_every_sample_under_its_view(self):
+        views = {entry["adSurfaceId"]: entry["ads"][0]["viewId"] for entry in self.data(
+            BATCH_SERVE, {"batchServeAdInput": [{"adSurfaceId": "plane-image", "numberOfAds": 1},
+                                                {"adSurfaceId": "decal", "numberOfAds": 1}]})["BatchServeAd"]}
+        solid = self.data(SERVE_OBJECT, {"brandedObjectPlacementId": "bo-3d"})["ServeBrandedObject"]["viewId"]
+        token = self.login()
+        batch = {"input": {
+            "adEngagements": [
+                {"viewId": views["plane-image"], "data": [ad_sample(1500, "3.0", "12.5"), ad_sample(1700, "10.25")]},
+                {"viewId": views["decal"], "data": []},
+                {"viewId": "", "data": [ad_sample(1900, "1.0")]},
+            ],
+            "brandedObjectEngagements": [
+                {"viewId": solid, "data": [{"timeInMilliseconds": 2000, "screenCoveragePercentage": "7.5"}]},
+            ],
+        }}
+        self.assertIs(self.data(TRACK, batch, token)["BatchTrackEngagement"], True)
+
+        [report] = dump.collect(self.store)["engagement_reports"]
+        self.assertEqual((report["user_id"], report["signature_valid"]), ("u-demo", True))
+        records = report["records"]
+        self.assertEqual([(record["kind"], record["view_id"], record["known_view"]) for record in records], [
+            ("ad", views["plane-image"], True), ("ad", views["decal"], True), ("ad", "", False),
+            ("branded_object", solid, True)])
+        self.assertEqual(records[0]["placement_id"], "plane-image")
+        self.assertEqual(records[0]["samples"], [
+            {"time_in_milliseconds": 1500, "angle_view": "12.5", "screen_coverage_percentage": "3.0"},
+            {"time_in_milliseconds": 1700, "angle_view": "10.0", "screen_coverage_percentage": "10.25"}])
+        self.assertEqual(records[3]["samples"], [
+            {"time_in_milliseconds": 2000, "angle_view": None, "screen_coverage_percentage": "7.5"}])
+
+        text = dump.as_text(dump.collect(self.store))
+        self.assertIn("Engagement reports (1)", text)
+        self.assertIn(f"view {views['plane-image']}  plane-image  volt-300x250.png  2 samples", text)
+
+    def test_a_batch_with_a_bad_sample_is_refused_whole(self):
+        good = {"viewId": "v-1", "data": [ad_sample(100, "5.0")]}
+        for name, sample in (("coverage not a number", ad_sample(200, "lots")),
+                             ("coverage above 100", ad_sample(200, "100.5")),
+                             ("angle not finite", ad_sample(200, "5.0", "nan")),
+                             ("negative time", ad_sample(-1, "5.0"))):
+            with self.subTest(name):
+                batch = {"input": {"adEngagements": [good, {"viewId": "v-2", "data": [sample]}],
+                                   "brandedObjectEngagements": []}}
+                self.assertEqual(self.error_codes(TRACK, batch), ["BAD_USER_INPUT"])
+        self.assertEqual(dump.collect(self.store)["engagement_reports"], [])
+        self.assertEqual(self.store.query_one("SELECT COUNT(*) FROM engagement_samples")[0], 0)
