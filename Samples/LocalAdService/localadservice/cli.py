@@ -23,6 +23,8 @@ DEFAULT_CAMPAIGN = HERE / "campaign.json"
 DATABASE = "service.sqlite3"
 CREDENTIALS = "credentials.json"
 SERVICE_FILE = "service.json"
+# How long a stop waits for the requests being carried out, the delay of a slow answer included.
+STOP_WAIT_SECONDS = 10
 
 
 def parse_arguments(arguments):
@@ -126,8 +128,13 @@ def serve(options):
     data_dir = options.data_dir.resolve()
     store = set_up(data_dir, options.campaign.resolve(), options.reset)
     certificates = tls.make_certificates(data_dir / "tls")
-    server = ServiceServer(options.port, GraphQLService(store, build_schema()), data_dir / "media",
-                           FaultPlan(options.faults, options.seed), tls.server_context(certificates))
+    try:
+        server = ServiceServer(options.port, GraphQLService(store, build_schema()), data_dir / "media",
+                               FaultPlan(options.faults, options.seed), tls.server_context(certificates))
+    except OSError as problem:
+        store.close()
+        print(f"Cannot listen on 127.0.0.1:{options.port}: {problem.strerror or problem}", file=sys.stderr)
+        return 1
     port_file = (options.port_file or data_dir / SERVICE_FILE).resolve()
     credentials = data_dir / CREDENTIALS
     _write_service_file(port_file, {
@@ -153,6 +160,7 @@ def serve(options):
     try:
         server.serve_forever()
     finally:
+        server.wait_for_requests(STOP_WAIT_SECONDS)
         server.server_close()
         port_file.unlink(missing_ok=True)
         store.close()

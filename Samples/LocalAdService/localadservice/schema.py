@@ -487,21 +487,22 @@ def upsert_branded_object_placement(context, input):
     return _placement(context, row)
 
 
-def _delete(context, table, column, key):
+def _delete(context, table, column, key, before=()):
+    """Deletes the game's row of table whose column is key, after the statements of before, in one transaction."""
     with context.store.transaction() as db:
+        for statement in before:
+            db.execute(statement, (key, context.game_id))
         cursor = db.execute(f"DELETE FROM {table} WHERE {column} = ? AND game_id = ?", (key, context.game_id))
         return cursor.rowcount > 0
 
 
 def delete_ad_surface(context, adSurfaceId):
-    with context.store.transaction() as db:
-        db.execute(
-            "DELETE FROM ad_offers WHERE ad_id IN (SELECT a.ad_id FROM ads a JOIN ad_surfaces s"
-            " ON s.ad_surface_id = a.ad_surface_id WHERE s.ad_surface_id = ? AND s.game_id = ?)"
-            " AND ad_offer_id NOT IN (SELECT ad_offer_id FROM offer_claims)",
-            (adSurfaceId, context.game_id),
-        )
-    return _delete(context, "ad_surfaces", "ad_surface_id", adSurfaceId)
+    # Offers that someone claimed stay, so that the claims keep their offer.
+    return _delete(context, "ad_surfaces", "ad_surface_id", adSurfaceId, before=(
+        "DELETE FROM ad_offers WHERE ad_id IN (SELECT a.ad_id FROM ads a JOIN ad_surfaces s"
+        " ON s.ad_surface_id = a.ad_surface_id WHERE s.ad_surface_id = ? AND s.game_id = ?)"
+        " AND ad_offer_id NOT IN (SELECT ad_offer_id FROM offer_claims)",
+    ))
 
 
 def delete_branded_object_placement(context, brandedObjectPlacementId):

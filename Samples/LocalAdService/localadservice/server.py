@@ -5,6 +5,7 @@ import logging
 import socket
 import struct
 import sys
+import threading
 import time
 from http import HTTPStatus
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -148,7 +149,14 @@ class ServiceServer(ThreadingHTTPServer):
         self.faults = faults
         self.tls_context = tls_context
         self.log_stream = log_stream or sys.stderr
+        self.in_progress = 0
+        self.progress = threading.Condition()
         super().__init__(("127.0.0.1", port), RequestHandler)
+
+    def wait_for_requests(self, timeout):
+        """Waits until no request is being carried out (idle keep-alive connections do not count)."""
+        with self.progress:
+            return self.progress.wait_for(lambda: self.in_progress == 0, timeout)
 
     @property
     def port(self):
@@ -206,6 +214,16 @@ class RequestHandler(BaseHTTPRequestHandler):
     def _serve(self, handle):
         # Each request is logged once its answer is ready and before it goes out, so that whoever reads the answer
         # finds the request in the log and the store already.
+        with self.server.progress:
+            self.server.in_progress += 1
+        try:
+            self._serve_one(handle)
+        finally:
+            with self.server.progress:
+                self.server.in_progress -= 1
+                self.server.progress.notify_all()
+
+    def _serve_one(self, handle):
         started = time.monotonic()
         fault = self.server.faults.draw()
         path = urlsplit(self.path).path

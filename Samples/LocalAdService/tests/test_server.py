@@ -5,6 +5,7 @@ import http.client
 import io
 import json
 import signal
+import socket
 import ssl
 import stat
 import subprocess
@@ -212,7 +213,14 @@ class CommandLineTest(ServiceTestCase):
         self.assertEqual([row["operation"] for row in json.loads(as_json.stdout)["requests"]], ["GetGameDetails"])
 
     def test_bad_command_lines(self):
-        for arguments in (["--faults", "1.5"], ["--port", "70000"], ["--dump", "--data-dir", str(self.folder / "none")]):
+        taken = socket.socket()
+        self.addCleanup(taken.close)
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        port_in_use = ["--data-dir", str(self.folder / "data"), "--campaign", str(self.campaign_path),
+                       "--port", str(taken.getsockname()[1])]
+        for arguments in (["--faults", "1.5"], ["--port", "70000"], ["--dump", "--data-dir", str(self.folder / "none")],
+                          port_in_use):
             with self.subTest(arguments):
                 result = self.run_service(*arguments)
                 self.assertNotEqual(result.returncode, 0)

@@ -183,3 +183,63 @@ class EngagementTest(ServiceTestCase):
                 self.assertEqual(self.error_codes(TRACK, batch), ["BAD_USER_INPUT"])
         self.assertEqual(dump.collect(self.store)["engagement_reports"], [])
         self.assertEqual(self.store.query_one("SELECT COUNT(*) FROM engagement_samples")[0], 0)
+
+
+class ManagementTest(ServiceTestCase):
+    UPSERT_SURFACE = ("mutation UpsertAdSurface($input: UpsertAdSurfaceInput!) { UpsertAdSurface(input: $input) {"
+                      " adSurfaceId adType resolutionIab interactivity targetingTags brand { brandId name } } }")
+    UPSERT_PLACEMENT = ("mutation UpsertBrandedObjectPlacement($input: UpsertBrandedObjectPlacementInput!) {"
+                        " UpsertBrandedObjectPlacement(input: $input) { brandedObjectPlacementId height length width"
+                        " scale type verticesCount } }")
+    DELETE_SURFACE = "mutation DeleteAdSurface($adSurfaceId: String!) { DeleteAdSurface(adSurfaceId: $adSurfaceId) }"
+    CREATE_SPACE = ("mutation CreateGameSpace($input: CreateGameSpaceInput!) { CreateGameSpace(input: $input) {"
+                    " gameId spaceId name } }")
+    SEARCH_SPACES = ("query GameSpaceSearch($input: GameSpaceSearchInput!) { GameSpaceSearch(input: $input) {"
+                     " items { gameId spaceId name } nextToken }}")
+    DELETE_SPACE = "mutation DeleteGameSpace($spaceId: String!) { DeleteGameSpace(spaceId: $spaceId) }"
+    SEARCH_CONTENT = ("query ContentSearch($input: ContentSearchInput!) { ContentSearch(input: $input){ items {"
+                      " name taxonomyContentId } } }")
+    SURFACE_IDS = "query GetGameDetails { Game { adSurfaces { items { adSurfaceId } } } }"
+
+    def surface_ids(self):
+        return [item["adSurfaceId"] for item in self.data(self.SURFACE_IDS)["Game"]["adSurfaces"]["items"]]
+
+    def test_ad_surfaces_are_upserted_and_deleted(self):
+        surface = {"adSurfaceId": "s-new", "adType": "banner", "resolutionIab": "728x90", "interactivity": "STATIC",
+                   "emotionalTag": "REGULAR", "targetingTags": {"targetingTags": "neon"},
+                   "brand": {"brandId": "b-new", "description": "", "name": "New Brand", "website": ""}}
+        made = self.data(self.UPSERT_SURFACE, {"input": surface})["UpsertAdSurface"]
+        self.assertEqual((made["adType"], made["targetingTags"], made["brand"]["name"]),
+                         ("BANNER", ["neon"], "New Brand"))
+        changed = self.data(self.UPSERT_SURFACE, {"input": surface | {"resolutionIab": "300x250"}})["UpsertAdSurface"]
+        self.assertEqual(changed["resolutionIab"], "300x250")
+        self.assertEqual(self.surface_ids().count("s-new"), 1)
+        self.assertEqual(self.error_codes(self.UPSERT_SURFACE, {"input": surface | {"adType": ""}}),
+                         ["BAD_USER_INPUT"])
+        self.assertIs(self.data(self.DELETE_SURFACE, {"adSurfaceId": "s-new"})["DeleteAdSurface"], True)
+        self.assertIs(self.data(self.DELETE_SURFACE, {"adSurfaceId": "s-new"})["DeleteAdSurface"], False)
+        self.assertNotIn("s-new", self.surface_ids())
+
+    def test_placements_keep_dimensions_only_for_models(self):
+        cases = [("three_d", {"height": "120.0", "length": "80.5", "width": "0.25"}, (120.0, 80.5, 0.25)),
+                 ("", {"resolutionIab": ""}, (0.0, 0.0, 0.0))]
+        for kind, extra, dimensions in cases:
+            with self.subTest(kind or "flat"):
+                placement = {"brandedObjectPlacementId": f"bo-{kind or 'flat'}-new", "emotionalTag": "ENHANCED",
+                             "scale": "1.0", "verticesCount": "-1", **({"type": kind} if kind else {}), **extra}
+                made = self.data(self.UPSERT_PLACEMENT, {"input": placement})["UpsertBrandedObjectPlacement"]
+                self.assertEqual((made["height"], made["length"], made["width"]), dimensions)
+                self.assertEqual(made["verticesCount"], -1)
+
+    def test_game_spaces_and_content_search(self):
+        space = self.data(self.CREATE_SPACE, {"input": {"gameId": "g-neon-harbour", "name": "Pit Lane"}})[
+            "CreateGameSpace"]
+        self.assertEqual(self.error_codes(self.CREATE_SPACE, {"input": {"gameId": "g-other", "name": "X"}}),
+                         ["FORBIDDEN"])
+        for term, names in (("lane", ["Pit Lane"]), ("%", []), ("", ["Harbour street", "Pier", "Pit Lane"])):
+            with self.subTest(term):
+                found = self.data(self.SEARCH_SPACES, {"input": {"gameSpaceSearchTerm": term}})["GameSpaceSearch"]
+                self.assertEqual([item["name"] for item in found["items"]], names)
+        self.assertIs(self.data(self.DELETE_SPACE, {"spaceId": space["spaceId"]})["DeleteGameSpace"], True)
+        content = self.data(self.SEARCH_CONTENT, {"input": {"contentSearchTerm": "racing"}})["ContentSearch"]
+        self.assertEqual([item["taxonomyContentId"] for item in content["items"]], ["483"])
