@@ -24,7 +24,7 @@ DATABASE = "service.sqlite3"
 CREDENTIALS = "credentials.json"
 SERVICE_FILE = "service.json"
 # How long a stop waits for the requests being carried out, the delay of a slow answer included.
-STOP_WAIT_SECONDS = 10
+STOP_WAIT_SECONDS = 5
 
 
 def parse_arguments(arguments):

@@ -228,12 +228,11 @@ class RequestHandler(BaseHTTPRequestHandler):
         fault = self.server.faults.draw()
         path = urlsplit(self.path).path
         if fault is not None and fault.kind == "refused":
-            self._log(path, "", 0, "dropped", fault, started)
+            self._log(path, self._operation_of_unused_body(), 0, "dropped", fault, started)
             self._reset()
             return
         if fault is not None and fault.kind == "status":
-            self._discard_body()
-            self._log(path, "", fault.status, "fault", fault, started)
+            self._log(path, self._operation_of_unused_body(), fault.status, "fault", fault, started)
             self._send(fault.status, b"Service temporarily unavailable\n", "text/plain; charset=utf-8")
             return
         if fault is not None and fault.kind == "slow":
@@ -281,6 +280,18 @@ class RequestHandler(BaseHTTPRequestHandler):
         if payload is None:
             return HTTPStatus.NOT_FOUND, b"Not found\n", "text/plain; charset=utf-8", "", "not-found"
         return HTTPStatus.OK, payload, media.content_type(name), "", "ok"
+
+    def _operation_of_unused_body(self):
+        """Reads a body that will not be carried out, only to name its operation in the log."""
+        length = self.headers.get("Content-Length", "")
+        if self.command != "POST" or not length.isdigit() or int(length) > MAX_BODY_BYTES:
+            self.close_connection = True
+            return ""
+        try:
+            operation = signature.scan_body(self.rfile.read(int(length)).decode("utf-8")).get("operationName")
+        except (signature.BodyError, UnicodeDecodeError):
+            return ""
+        return operation[0] if operation and isinstance(operation[0], str) else ""
 
     def _discard_body(self):
         length = self.headers.get("Content-Length", "")

@@ -85,7 +85,7 @@ class ServerTest(ServiceTestCase):
         return connection
 
     def post(self, query, variables=None, connection=None):
-        body, header = signed(query, variables)
+        body, header = signed(query, variables, "BatchServeAd")
         connection = connection or self.connect()
         connection.request("POST", "/graphql", body.encode("utf-8"),
                            {"Content-Type": "application/json", "Authorization": header})
@@ -134,6 +134,7 @@ class ServerTest(ServiceTestCase):
         self.assertEqual(self.serve_count(), 1)
         faults = [row["fault"] for row in dump.collect(self.store)["requests"]]
         self.assertEqual(faults, ["refused", "status:503", ""])
+        self.assertEqual({row["operation"] for row in dump.collect(self.store)["requests"]}, {"BatchServeAd"})
 
     def test_a_cut_answer_was_carried_out(self):
         self.faults.faults = [Fault("cut", cut_at=0.5)]
