@@ -42,6 +42,7 @@ void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 				Subsystem->HandleAdvertisementConfigResponse(Config, bWasSuccessful);
 			}
 		});
+	RestoreRememberedUser();
 }
 
 void UVantAPISubsystem::Deinitialize()

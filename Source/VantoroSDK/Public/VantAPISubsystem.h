@@ -51,9 +51,35 @@ public:
 	/** Reports the engagement records collected so far. */
 	virtual void Deinitialize() override;
 
+	/**
+	 * Logs the user in; with bRememberUser the user is also remembered for the next start, the password sealed.
+	 * An empty e-mail or password is refused with an error.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void Login(const FString& Email, const FString& Password, const FString& Username, bool bRememberUser);
+
+	/** Forgets the user, the login token and the remembered user; login answers still on their way are ignored. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void LogOut();
+
 	/** True while the client's requests carry a login token. */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	bool IsLoggedIn();
+
+	/** The remembered user as saved (its password sealed), or null. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	UVantoroSaveGame* GetUserCredentials();
+
+	/** Asks for the game's data; a successful answer replaces GetLastGameData. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void GetGameData();
+
+	/** The last successful answer of GetGameData. */
+	const FGameResponse& GetLastGameData() const { return GameData; }
+
+	/** Kept for Blueprints that call it; it loads nothing. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void LoadTextureFromURL(const FString& URL);
 
 	/** The client; null before Initialize. */
 	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> GetApiClient() const;
@@ -119,6 +145,13 @@ public:
 	FOnServeBrandedObjectDelegate OnServeBrandedObjectDelegate;
 
 private:
+	UVantoroSaveGame* LoadUserCredentials();
+	/** Remembers the user in the save-game slot, the password sealed for that slot. */
+	void SaveUserCredentials(FString InEmail, FString InUsername, FString InPassword);
+	/** Restores the remembered user, if any, and logs it in again. */
+	void RestoreRememberedUser();
+	void HandleLoginResponse(const FLoginUserResponse& Response, bool bWasSuccessful);
+	void OnGameDataResponse(const FGameResponse& Response, bool bWasSuccessful);
 	void HandleAdvertisementConfigResponse(const FGameAdvertisementConfig& Config, bool bWasSuccessful);
 	/** One record per view id (compared without case) in first-seen order, samples joined; no view id, no record. */
 	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
@@ -142,6 +175,9 @@ private:
 	FString Password;
 	FString SaveSlotName = TEXT("UserCredentials");
 	TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> GameAdvertisementConfig;
+
+	/** Counts LogOut calls: a login answer sent under an earlier count is ignored. */
+	uint64 LogOutCount = 0;
 
 	/**
 	 * One id per buffered record, beside TrackingBatch's arrays, so that an answer removes exactly the records its

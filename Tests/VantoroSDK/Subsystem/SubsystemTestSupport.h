@@ -5,6 +5,7 @@
 #include "Engine/GameInstance.h"
 #include "FakeAdService.h"
 #include "Misc/OutputDeviceCapture.h"
+#include "Subsystem/SubsystemTestTypes.h"
 #include "VantAPISubsystem.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +133,41 @@ protected:
 		return Found;
 	}
 
+	/** A login listener bound to the running subsystem, kept from the garbage collector until the test ends. */
+	ULoginListener* ListenToLogins()
+	{
+		ULoginListener* Listener = NewObject<ULoginListener>();
+		Listener->AddToRoot();
+		Listeners.push_back(Listener);
+		Listener->Observed = Subsystem();
+		Subsystem()->OnLoginResponse.AddDynamic(Listener, &ULoginListener::OnLogin);
+		return Listener;
+	}
+
+	/** Ticks for a while in which nothing is awaited, so that late answers can arrive. */
+	void TickAWhile(double Seconds)
+	{
+		Host->TickUntil([] { return false; }, Seconds);
+	}
+
+	std::string SaveGameFile() const { return Project.PathOf("Saved/SaveGames/UserCredentials.sav"); }
+
+	struct FListenerRoots
+	{
+		std::vector<ULoginListener*>& Listeners;
+		~FListenerRoots()
+		{
+			for (ULoginListener* Listener : Listeners)
+			{
+				Listener->RemoveFromRoot();
+			}
+		}
+	};
+
 	FFakeAdService Service;
 	TransportTest::FProjectScope Project;
+	std::vector<ULoginListener*> Listeners;
+	FListenerRoots ListenerRoots{Listeners};
 	std::unique_ptr<FEngineHost> Host;
 };
 } // namespace SubsystemTest

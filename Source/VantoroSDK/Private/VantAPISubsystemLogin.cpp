@@ -1,0 +1,162 @@
+#include "VantAPISubsystem.h"
+
+#include "Kismet/GameplayStatics.h"
+#include "Templates/Casts.h"
+#include "UObject/WeakObjectPtrTemplates.h"
+#include "Utils/VantPasswordSeal.h"
+#include "VantoroSaveGame.h"
+
+void UVantAPISubsystem::Login(const FString& InEmail, const FString& InPassword, const FString& InUsername,
+							  bool bRememberUser)
+{
+	if (InEmail.IsEmpty() || InPassword.IsEmpty())
+	{
+		UE_LOG(LogTemp, Error, TEXT("Email or Password is empty"));
+		return;
+	}
+	if (!ApiClient.IsValid())
+	{
+		return;
+	}
+	Email = InEmail;
+	Username = InUsername;
+	if (bRememberUser)
+	{
+		SaveUserCredentials(InEmail, InUsername, InPassword);
+	}
+	ApiClient->GetUserAPI()->Login(
+		InEmail, InPassword, InUsername,
+		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Client = ApiClient,
+		 SentAfterLogOuts = LogOutCount](const FLoginUserResponse& Response, bool bWasSuccessful)
+		{
+			(void)Client;
+			UVantAPISubsystem* Subsystem = WeakThis.Get();
+			if (Subsystem != nullptr && Subsystem->LogOutCount == SentAfterLogOuts)
+			{
+				Subsystem->HandleLoginResponse(Response, bWasSuccessful);
+			}
+		});
+}
+
+void UVantAPISubsystem::HandleLoginResponse(const FLoginUserResponse& Response, bool bWasSuccessful)
+{
+	// Listeners that serve ads on login must find the token already in place.
+	if (bWasSuccessful)
+	{
+		ApiClient->GetAPI()->SetAuthToken(Response.LoginUser.jwt);
+	}
+	OnLoginResponse.Broadcast(Response, bWasSuccessful);
+}
+
+void UVantAPISubsystem::LogOut()
+{
+	if (!ApiClient.IsValid())
+	{
+		return;
+	}
+	Email.Empty();
+	Username.Empty();
+	Password.Empty();
+	ApiClient->GetAPI()->SetAuthToken(FString());
+	++LogOutCount;
+	if (UGameplayStatics::DoesSaveGameExist(SaveSlotName, 0))
+	{
+		UGameplayStatics::DeleteGameInSlot(SaveSlotName, 0);
+	}
+}
+
+UVantoroSaveGame* UVantAPISubsystem::GetUserCredentials()
+{
+	return LoadUserCredentials();
+}
+
+UVantoroSaveGame* UVantAPISubsystem::LoadUserCredentials()
+{
+	return Cast<UVantoroSaveGame>(UGameplayStatics::LoadGameFromSlot(SaveSlotName, 0));
+}
+
+void UVantAPISubsystem::SaveUserCredentials(FString InEmail, FString InUsername, FString InPassword)
+{
+	UVantoroSaveGame* SaveGame =
+		Cast<UVantoroSaveGame>(UGameplayStatics::CreateSaveGameObject(UVantoroSaveGame::StaticClass()));
+	if (SaveGame == nullptr)
+	{
+		return;
+	}
+	FString Sealed;
+	if (!FVantPasswordSeal::Seal(InPassword, SaveSlotName, Sealed))
+	{
+		UE_LOG(LogTemp, Warning, TEXT("The password cannot be sealed, so the user is not remembered in slot %s"),
+			   *SaveSlotName);
+		return;
+	}
+	SaveGame->UserEmail = MoveTemp(InEmail);
+	SaveGame->UserName = MoveTemp(InUsername);
+	SaveGame->UserPassword = MoveTemp(Sealed);
+	UGameplayStatics::SaveGameToSlot(SaveGame, SaveSlotName, 0);
+}
+
+void UVantAPISubsystem::RestoreRememberedUser()
+{
+	const UVantoroSaveGame* Saved = LoadUserCredentials();
+	if (Saved == nullptr)
+	{
+		return;
+	}
+	FString Opened;
+	bool bStoredInClear = false;
+	switch (FVantPasswordSeal::Open(Saved->UserPassword, SaveSlotName, Opened))
+	{
+		case FVantPasswordSeal::EOpenResult::Failed:
+			UE_LOG(LogTemp, Warning,
+				   TEXT("The remembered user in slot %s cannot be restored: its password does not open"),
+				   *SaveSlotName);
+			return;
+		case FVantPasswordSeal::EOpenResult::Opened:
+			Password = MoveTemp(Opened);
+			break;
+		case FVantPasswordSeal::EOpenResult::NotSealed:
+			Password = Saved->UserPassword;
+			bStoredInClear = !Password.IsEmpty();
+			break;
+	}
+	Email = Saved->UserEmail;
+	Username = Saved->UserName;
+	if (bStoredInClear)
+	{
+		// A save game from before sealing: its password is used this once as it stands and stored sealed from now.
+		SaveUserCredentials(Email, Username, Password);
+	}
+	Login(Email, Password, Username, false);
+}
+
+void UVantAPISubsystem::GetGameData()
+{
+	if (!ApiClient.IsValid())
+	{
+		return;
+	}
+	ApiClient->GetGameAPI()->GetGameData(
+		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Client = ApiClient](const FGameResponse& Response,
+																				 bool bWasSuccessful)
+		{
+			(void)Client;
+			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			{
+				Subsystem->OnGameDataResponse(Response, bWasSuccessful);
+			}
+		});
+}
+
+void UVantAPISubsystem::OnGameDataResponse(const FGameResponse& Response, bool bWasSuccessful)
+{
+	if (bWasSuccessful)
+	{
+		GameData = Response;
+	}
+}
+
+void UVantAPISubsystem::LoadTextureFromURL(const FString& InURL)
+{
+	(void)InURL;
+}

@@ -1,0 +1,50 @@
+#include "SubsystemTestSupport.h"
+
+#include "Utils/VantPasswordSeal.h"
+#include "VantoroSaveGame.h"
+#include "Kismet/GameplayStatics.h"
+
+using namespace SubsystemTest;
+
+namespace
+{
+FHttpTestResponse Late(const std::string& Fixture)
+{
+	return FFakeAdService::Delayed(FHttpTestResponse::Text(200, TransportTest::ReadFixture(Fixture)),
+								   std::chrono::milliseconds(300));
+}
+
+class SubsystemShutdownTest : public FSubsystemTest
+{
+};
+
+TEST_F(SubsystemShutdownTest, AnswersArrivingAfterTheGameInstanceEndedTouchNothing)
+{
+	UVantoroSaveGame* Saved =
+		Cast<UVantoroSaveGame>(UGameplayStatics::CreateSaveGameObject(UVantoroSaveGame::StaticClass()));
+	Saved->UserEmail = TEXT("ada@example.com");
+	ASSERT_TRUE(FVantPasswordSeal::Seal(TEXT("secret"), TEXT("UserCredentials"), Saved->UserPassword));
+	ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Saved, TEXT("UserCredentials"), 0));
+	Service.ScriptResponse("GetGameDetails", Late("GetAdvertisementConfig.json"));
+	Service.ScriptResponse("LoginUser", Late("LoginUser.json"));
+	Service.ScriptResponse("BatchTrackEngagement", Late("BatchTrackEngagement.json"));
+
+	UVantAPISubsystem* Subsystem = StartGame();
+	const TWeakObjectPtr<UVantAPISubsystem> Weak(Subsystem);
+	ULoginListener* Listener = ListenToLogins();
+	FTrackAdEngagementInput Record;
+	Record.viewId = TEXT("view-A");
+	Subsystem->AddAdEngagementInput(Record);
+	ASSERT_TRUE(Host->TickUntil([this] { return Service.GetRequestCount() >= 2; }, 30.0));
+	ASSERT_FALSE(Subsystem->IsLoggedIn());
+
+	FOutputDeviceCapture Log;
+	StopGame();
+
+	EXPECT_FALSE(Weak.IsValid()) << "the subsystem is gone before the answers come";
+	EXPECT_EQ(OperationsSent(), (std::vector<std::string>{"GetGameDetails", "LoginUser", "BatchTrackEngagement"}));
+	EXPECT_EQ(Listener->Calls, 0);
+	EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning, TEXT("Tracking data sent")), 1)
+		<< "the report's answer still logs";
+}
+} // namespace
