@@ -19,7 +19,9 @@ from graphql.execution import execute
 from . import media, signature
 from .schema import Context
 
-MAX_BODY_BYTES = 8 * 1024 * 1024
+# The plug-in reports a whole game's engagement in one request, however large; the cap matches the bodies its HTTP
+# layer accepts.
+MAX_BODY_BYTES = 256 * 1024 * 1024
 SOCKET_TIMEOUT_SECONDS = 30
 log = logging.getLogger("localadservice")
 
