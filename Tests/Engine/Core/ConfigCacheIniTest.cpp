@@ -196,3 +196,26 @@ TEST_F(ConfigCacheIniTest, FilesAreReadOncePerProjectFolderUntilUnloaded)
 	FPaths::SetProjectDir(Project.Text());
 	EXPECT_TRUE(Get(TEXT("S"), TEXT("Key"))->Equals(TEXT("second"), ESearchCase::CaseSensitive));
 }
+
+TEST_F(ConfigCacheIniTest, SetStringOverridesInMemoryBesideTheFileUntilUnloaded)
+{
+	WriteIni("DefaultGame.ini", "[S]\nKept=file\n+List=a\n+List=b\n");
+
+	GConfig->SetString(TEXT("S"), TEXT("List"), TEXT("only"), GGameIni);
+	GConfig->SetString(TEXT("New Section"), TEXT("Key"), TEXT("set"), GGameIni);
+
+	TArray<FString> List;
+	EXPECT_EQ(GConfig->GetArray(TEXT("s"), TEXT("LIST"), List, GGameIni), 1);
+	EXPECT_TRUE(List[0].Equals(TEXT("only"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Get(TEXT("S"), TEXT("Kept"), GGameIni)->Equals(TEXT("file"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Get(TEXT("New Section"), TEXT("Key"), GGameIni)->Equals(TEXT("set"), ESearchCase::CaseSensitive));
+	EXPECT_FALSE(Get(TEXT("New Section"), TEXT("Key"), GEngineIni).IsSet());
+
+	FString OnDisk;
+	ASSERT_TRUE(
+		FFileHelper::LoadFileToString(OnDisk, *FPaths::Combine(FPaths::ProjectConfigDir(), TEXT("DefaultGame.ini"))));
+	EXPECT_FALSE(OnDisk.Contains(TEXT("only")));
+	GConfig->UnloadFile(GGameIni);
+	EXPECT_FALSE(Get(TEXT("New Section"), TEXT("Key"), GGameIni).IsSet());
+	EXPECT_EQ(GConfig->GetArray(TEXT("S"), TEXT("List"), List, GGameIni), 2);
+}

@@ -5,6 +5,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
+#include "Engine/WorldWorkObserver.h"
 #include "GameFramework/PlayerController.h"
 #include "HttpManager.h"
 #include "HttpModule.h"
@@ -116,7 +117,16 @@ void FEngineHost::Tick(float DeltaSeconds)
 {
 	checkf(!bShutDown, TEXT("The host was shut down"));
 	World->Tick(RunsGame(Settings.WorldType) ? LEVELTICK_All : LEVELTICK_ViewportsOnly, DeltaSeconds);
-	FHttpModule::Get().GetHttpManager().Tick(DeltaSeconds);
+	if (IWorldWorkObserver* Observer = World->GetWorkObserver())
+	{
+		const double Start = RealSeconds();
+		FHttpModule::Get().GetHttpManager().Tick(DeltaSeconds);
+		Observer->OnWorldWork(EWorldWork::HttpCompletions, nullptr, RealSeconds() - Start);
+	}
+	else
+	{
+		FHttpModule::Get().GetHttpManager().Tick(DeltaSeconds);
+	}
 
 	SecondsSinceGarbageCollection += DeltaSeconds;
 	if (Settings.GarbageCollectionIntervalSeconds > 0.f &&

@@ -48,7 +48,8 @@ struct FEngineHostSettings
  * worlds also get a game instance, initialized (its subsystems made) before any actor exists, and one local
  * player with a player controller and camera manager. Editor worlds have neither, as in the editor. Actors
  * spawned before BeginPlay are the level's; BeginPlay starts play. Each tick advances the world (actors,
- * components, timers) and then delivers the completed HTTP requests.
+ * components, timers) and then delivers the completed HTTP requests; a world work observer
+ * (UWorld::SetWorkObserver) also hears how long that delivery took.
  *
  * Shutdown follows the engine's order: every actor ends play (EndPlayInEditor in a play-in-editor world, Quit
  * otherwise), then the game instance deinitializes its subsystems, then the world is destroyed and collected,

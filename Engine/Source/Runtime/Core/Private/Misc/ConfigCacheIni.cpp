@@ -103,14 +103,8 @@ public:
 	/** Copies the values of the key; false when it is missing. The file is read first on its first query. */
 	bool Find(const TCHAR* Section, const TCHAR* Key, const FString& Filename, TArray<FString>& OutValues)
 	{
-		const FString Path = FPaths::ProjectConfigDir() + TEXT("Default") + Filename + TEXT(".ini");
 		std::lock_guard Lock(Mutex);
-		const FConfigFile* File = Files.Find(Path);
-		if (!File)
-		{
-			FString Text;
-			File = &Files.Add(Path, FFileHelper::LoadFileToString(Text, *Path) ? Parse(Text) : FConfigFile());
-		}
+		const FConfigFile* File = &Load(Filename);
 		const FConfigSection* FoundSection = File->Find(FString(Section));
 		const TArray<FString>* FoundValues = FoundSection ? FoundSection->Find(FString(Key)) : nullptr;
 		if (!FoundValues || FoundValues->IsEmpty())
@@ -119,6 +113,14 @@ public:
 		}
 		OutValues = *FoundValues;
 		return true;
+	}
+
+	void Set(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value, const FString& Filename)
+	{
+		std::lock_guard Lock(Mutex);
+		TArray<FString>& Values = Load(Filename).FindOrAdd(FString(Section)).FindOrAdd(FString(Key));
+		Values.Reset();
+		Values.Add(FString(Value));
 	}
 
 	void Unload(const FString& Filename)
@@ -140,6 +142,18 @@ public:
 	}
 
 private:
+	/** The parsed file of the configuration in the current project folder, read on first use; Mutex is held. */
+	FConfigFile& Load(const FString& Filename)
+	{
+		const FString Path = FPaths::ProjectConfigDir() + TEXT("Default") + Filename + TEXT(".ini");
+		if (FConfigFile* File = Files.Find(Path))
+		{
+			return *File;
+		}
+		FString Text;
+		return Files.Add(Path, FFileHelper::LoadFileToString(Text, *Path) ? Parse(Text) : FConfigFile());
+	}
+
 	std::mutex Mutex;
 	/** Parsed files by path, so that each project folder has its own. */
 	TMap<FString, FConfigFile> Files;
@@ -232,6 +246,11 @@ int32 FConfigCacheIni::GetArray(const TCHAR* Section, const TCHAR* Key, TArray<F
 	Out.Reset();
 	Impl->Find(Section, Key, Filename, Out);
 	return Out.Num();
+}
+
+void FConfigCacheIni::SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value, const FString& Filename)
+{
+	Impl->Set(Section, Key, Value, Filename);
 }
 
 void FConfigCacheIni::UnloadFile(const FString& Filename)

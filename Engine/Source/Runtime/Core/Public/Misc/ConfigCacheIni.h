@@ -39,6 +39,12 @@ public:
 	/** Every value of the key, in file order, replacing the array's content; returns their count. */
 	int32 GetArray(const TCHAR* Section, const TCHAR* Key, TArray<FString>& Out, const FString& Filename) const;
 
+	/**
+	 * Sets the key to the one value, in memory only (nothing is written back to the file). The file is read
+	 * first when it has not been yet; UnloadFile forgets the value with the rest.
+	 */
+	void SetString(const TCHAR* Section, const TCHAR* Key, const TCHAR* Value, const FString& Filename);
+
 	/** Forgets what was read of the configuration, so that the next query reads its file again. */
 	void UnloadFile(const FString& Filename);
 

@@ -3,12 +3,23 @@
 #include "Components/PrimitiveComponent.h"
 #include "Engine/GameInstance.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/WorldWorkObserver.h"
 #include "EngineLogs.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
 #include "TimerManager.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
+
+#include <chrono>
+
+namespace
+{
+double WorkClockSeconds()
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
 
 UWorld::UWorld() : TimerManager(MakeUnique<FTimerManager>()) {}
 
@@ -110,7 +121,16 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	{
 		TickActors(TickType, DeltaSeconds);
 	}
-	TimerManager->Tick(DeltaSeconds);
+	if (WorkObserver)
+	{
+		const double Start = WorkClockSeconds();
+		TimerManager->Tick(DeltaSeconds);
+		WorkObserver->OnWorldWork(EWorldWork::Timers, nullptr, WorkClockSeconds() - Start);
+	}
+	else
+	{
+		TimerManager->Tick(DeltaSeconds);
+	}
 
 	for (AActor* Actor : Actors)
 	{
@@ -139,7 +159,12 @@ void UWorld::TickActors(ELevelTick TickType, float DeltaSeconds)
 		}
 		if (Actor->PrimaryActorTick.ShouldTick())
 		{
+			const double Start = WorkObserver ? WorkClockSeconds() : 0.0;
 			Actor->Tick(DeltaSeconds);
+			if (WorkObserver)
+			{
+				WorkObserver->OnWorldWork(EWorldWork::ActorTick, Actor, WorkClockSeconds() - Start);
+			}
 		}
 		TArray<UActorComponent*> Components;
 		Actor->GetComponents(Components);
@@ -148,7 +173,12 @@ void UWorld::TickActors(ELevelTick TickType, float DeltaSeconds)
 			if (IsValid(Component) && !Actor->IsActorBeingDestroyed() && Component->IsRegistered() &&
 				Component->HasBegunPlay() && Component->PrimaryComponentTick.ShouldTick())
 			{
+				const double Start = WorkObserver ? WorkClockSeconds() : 0.0;
 				Component->TickComponent(DeltaSeconds, TickType, &Component->PrimaryComponentTick);
+				if (WorkObserver)
+				{
+					WorkObserver->OnWorldWork(EWorldWork::ComponentTick, Component, WorkClockSeconds() - Start);
+				}
 			}
 		}
 	}

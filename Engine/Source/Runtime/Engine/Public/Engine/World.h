@@ -13,6 +13,7 @@
 class AActor;
 class APlayerController;
 class FTimerManager;
+class IWorldWorkObserver;
 class UGameInstance;
 class ULocalPlayer;
 class UPackage;
@@ -159,6 +160,10 @@ public:
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
+	/** Stand-in only: the observer told of each tick and of the timers' work, or null (see WorldWorkObserver.h). */
+	void SetWorkObserver(IWorldWorkObserver* Observer) { WorkObserver = Observer; }
+	IWorldWorkObserver* GetWorkObserver() const { return WorkObserver; }
+
 	// Debug drawing
 
 	/** The debug shapes still on screen, oldest first. */
@@ -178,6 +183,7 @@ private:
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllers;
 	TUniquePtr<FTimerManager> TimerManager;
 	TArray<FDebugDrawRecord> DebugDrawRecords;
+	IWorldWorkObserver* WorkObserver = nullptr;
 	double TimeSeconds = 0.0;
 	float DeltaTimeSeconds = 0.f;
 	bool bBegunPlay = false;
