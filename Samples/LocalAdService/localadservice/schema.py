@@ -14,35 +14,32 @@ from .store import CONFIG_FIELDS, StoreError, escape_like, now_text
 
 SDL_PATH = Path(__file__).with_name("schema.graphql")
 MAX_ADS_PER_SURFACE = 7
-MAX_INT = 2**31 - 1
+MIN_INT, MAX_INT = -(2**31), 2**31 - 1
 
 # Expected refusals are reported to the client; the executor need not print their tracebacks.
 logging.getLogger("graphql.execution.executor").setLevel(logging.CRITICAL)
 logging.getLogger("graphql.execution.utils").setLevel(logging.CRITICAL)
 
 
-def _strict(scalar, accept):
+def _strict(scalar, accept, convert=lambda value: value):
     # graphql-core 2 coerces a number into a String variable and a numeric text into an Int; a real server refuses
     # both, and so do we. A None result makes the executor report the value as invalid.
     def parse_value(value):
-        return value if accept(value) else None
+        return convert(value) if accept(value) else None
 
     scalar.parse_value = parse_value
 
 
+def _is_int32(value):
+    whole = isinstance(value, int) and not isinstance(value, bool) or isinstance(value, float) and value.is_integer()
+    return whole and MIN_INT <= value <= MAX_INT
+
+
 _strict(GraphQLString, lambda value: isinstance(value, str))
 _strict(GraphQLBoolean, lambda value: isinstance(value, bool))
-_strict(
-    GraphQLInt,
-    lambda value: isinstance(value, int) and not isinstance(value, bool) and -(2**31) <= value <= MAX_INT
-    or isinstance(value, float) and value.is_integer() and -(2**31) <= value <= MAX_INT,
-)
-_strict(
-    GraphQLFloat,
-    lambda value: isinstance(value, (int, float)) and not isinstance(value, bool) and math.isfinite(value),
-)
-_int_parse = GraphQLInt.parse_value
-GraphQLInt.parse_value = lambda value: None if _int_parse(value) is None else int(value)
+_strict(GraphQLInt, _is_int32, int)
+_strict(GraphQLFloat, lambda value: isinstance(value, (int, float)) and not isinstance(value, bool)
+        and math.isfinite(value), float)
 
 
 def error(message, code):

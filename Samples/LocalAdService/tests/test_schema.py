@@ -54,10 +54,9 @@ class RequestErrorsTest(ServiceTestCase):
              {"adSurfaceId": "plane-image"}, "GRAPHQL_VALIDATION_FAILED"),
             ("missing required variable", SERVE_AD, {}, "BAD_USER_INPUT"),
             ("number for a string", SERVE_AD, {"adSurfaceId": 5}, "BAD_USER_INPUT"),
-            ("text for a number", SERVE_AD,
-             {"adSurfaceId": "plane-image", "signals": {"carrier": "", "connectionType": "1", "deviceType": 0,
-                                                        "language": "", "make": "", "model": "", "os": "",
-                                                        "osv": "", "userAgent": ""}}, "BAD_USER_INPUT"),
+            *(("connection type " + json.dumps(value), SERVE_AD, {"adSurfaceId": "plane-image", "signals": {
+                "carrier": "", "connectionType": value, "deviceType": 0, "language": "", "make": "", "model": "",
+                "os": "", "osv": "", "userAgent": ""}}, "BAD_USER_INPUT") for value in ("1", 1.5, 2**31, True)),
             ("unknown input member", SERVE_AD,
              {"adSurfaceId": "plane-image", "signals": {"carrier": "", "connectionType": 1, "deviceType": 0,
                                                         "language": "", "make": "", "model": "", "os": "",
