@@ -1,5 +1,6 @@
 #include "CoreUObjectTestHelpers.h"
 #include "ObjectTestTypes.h"
+#include "ScratchDirectory.h"
 
 #include "Misc/Paths.h"
 #include "UObject/Package.h"
@@ -18,19 +19,11 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Root = std::filesystem::temp_directory_path() /
-				("CoreUObjectLoading_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-					::testing::UnitTest::GetInstance()->current_test_info()->name());
-			std::filesystem::remove_all(Root);
 			std::filesystem::create_directories(Root / "Content");
 			FPaths::SetProjectDir(FString(UTF8_TO_TCHAR((Root.string() + "/").c_str())));
 		}
 
-		void TearDown() override
-		{
-			CollectGarbage();
-			std::filesystem::remove_all(Root);
-		}
+		void TearDown() override { CollectGarbage(); }
 
 		void WriteAsset(const std::string& RelativePath, const std::string& Text)
 		{
@@ -39,7 +32,8 @@ namespace
 			std::ofstream(File, std::ios::binary) << Text;
 		}
 
-		std::filesystem::path Root;
+		FScratchDirectory Scratch{"CoreUObjectLoading"};
+		const std::filesystem::path& Root = Scratch.Path();
 	};
 
 	const char* FullAsset = R"({

@@ -1,5 +1,6 @@
 #include "HeaderTool.h"
 #include "HeaderToolError.h"
+#include "ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,12 @@ class FScratchDir
 {
 public:
 	FScratchDir()
-		: Path(fs::temp_directory_path() /
-			   ("HeaderToolTest_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-				std::to_string(std::rand())))
+		: Scratch("HeaderToolTest_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))
 	{
-		fs::remove_all(Path);
-		fs::create_directories(Path);
 	}
-	~FScratchDir() { fs::remove_all(Path); }
 
-	fs::path Path;
+	FScratchDirectory Scratch;
+	const fs::path& Path = Scratch.Path();
 };
 } // namespace
 

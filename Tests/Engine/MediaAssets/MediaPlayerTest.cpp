@@ -4,6 +4,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "TextureResource.h"
+#include "ScratchDirectory.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,8 @@ namespace
 class MediaFilesTest : public testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-		Folder = std::filesystem::temp_directory_path() /
-				 (std::string("MediaAssetsTests_") + Info->test_suite_name() + "_" + Info->name());
-		std::filesystem::remove_all(Folder);
-		std::filesystem::create_directories(Folder);
-	}
-
-	void TearDown() override { std::filesystem::remove_all(Folder); }
+	FScratchDirectory Scratch{"MediaAssetsTests"};
+	const std::filesystem::path& Folder = Scratch.Path();
 
 	FString Write(const std::string& Name, const std::vector<uint8>& Bytes) const
 	{
@@ -49,8 +42,6 @@ protected:
 		Source->FilePath = Path;
 		return Source;
 	}
-
-	std::filesystem::path Folder;
 };
 
 std::vector<uint8> Bytes(const std::string& Text)

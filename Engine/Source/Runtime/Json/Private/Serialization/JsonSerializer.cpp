@@ -168,10 +168,10 @@ private:
 /** Parses Text in place: decoded strings overwrite it, so the text is spent afterwards. */
 bool Parse(FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutError)
 {
-	// In-situ parsing hands numbers over as their own text; iterative parsing keeps the call stack flat whatever
-	// the input, and the builder bounds the depth.
-	constexpr unsigned ParseFlags =
-		rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+	// In-situ parsing hands strings and numbers over in place, so the reader never uses its own stack, whose first
+	// push offsets a null pointer. The parse recurses once per open container, and the builder stops it at
+	// MaxNestingDepth.
+	constexpr unsigned ParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 	TCHAR EmptyText[] = {TEXT('\0')};
 	const int32 Length = Text.Len();
