@@ -89,15 +89,6 @@ const std::vector<FClassCase>& ClassCases()
 	return Cases;
 }
 
-// Property names are compared without case, as the FNames that hold them are.
-std::string Lower(std::string Text)
-{
-	for (char& Character : Text)
-	{
-		Character = char(std::tolower(static_cast<unsigned char>(Character)));
-	}
-	return Text;
-}
 } // namespace
 
 TEST(DataClassTest, EachClassIsRegisteredWithItsBaseAndItsOwnPropertiesInOrder)

@@ -276,16 +276,7 @@ FString Wide(const std::string& Text)
 
 // Property names are FNames, which keep the first spelling the process registered ("orgId" of one structure shows as
 // "OrgId" of another); decoding by name ignores case as well, so the lists are compared in lower case.
-std::string Lower(std::string Text)
-{
-	for (char& Character : Text)
-	{
-		Character = char(std::tolower(static_cast<unsigned char>(Character)));
-	}
-	return Text;
-}
-
-std::vector<std::string> Lower(const std::vector<std::string>& Texts)
+std::vector<std::string> LowerAll(const std::vector<std::string>& Texts)
 {
 	std::vector<std::string> Result;
 	for (const std::string& Text : Texts)
@@ -319,7 +310,7 @@ TEST(StructureLayoutTest, EveryStructureIsFoundByNameWithItsPropertiesInDeclarat
 		EXPECT_EQ(Case.Static(), Case.Static());
 		EXPECT_EQ(Found->GetName(), Wide(Case.Name));
 		EXPECT_EQ(Found->GetOuter(), FindObject<UPackage>(nullptr, TEXT("/Script/VantoroSDK")));
-		EXPECT_EQ(DeclaredProperties(Found), Lower(Case.Properties));
+		EXPECT_EQ(DeclaredProperties(Found), LowerAll(Case.Properties));
 		EXPECT_EQ(Found->GetStructureSize(), Case.Size);
 		EXPECT_EQ(Found->GetMinAlignment(), Case.Alignment);
 		EXPECT_EQ(Found->GetMetaData(TEXT("BlueprintType")), TEXT("true"));
