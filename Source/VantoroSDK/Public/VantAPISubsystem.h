@@ -123,27 +123,6 @@ public:
 	/** The records buffered for the next report. */
 	const FTrackEngagementBatchInput& GetTrackingBatch() const { return TrackingBatch; }
 
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FLoginResponseDelegate OnLoginResponse;
-
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FGameDataResponseDelegate OnGameDataResponseDelegate;
-
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FBatchServeAdDelegate OnBatchServeAdResponseDelegate;
-
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FTextureLoadedDelegate OnTextureLoadedDelegate;
-
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FAdServedDelegate OnAdServedDelegate;
-
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FAdServeResponseDelegate OnAdServeResponseDelegate;
-
-	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
-	FOnServeBrandedObjectDelegate OnServeBrandedObjectDelegate;
-
 private:
 	UVantoroSaveGame* LoadUserCredentials();
 	/** Remembers the user in the save-game slot, the password sealed for that slot. */
@@ -176,6 +155,29 @@ private:
 	FString SaveSlotName = TEXT("UserCredentials");
 	TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> GameAdvertisementConfig;
 
+public:
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FLoginResponseDelegate OnLoginResponse;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FGameDataResponseDelegate OnGameDataResponseDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FBatchServeAdDelegate OnBatchServeAdResponseDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FTextureLoadedDelegate OnTextureLoadedDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FAdServedDelegate OnAdServedDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FAdServeResponseDelegate OnAdServeResponseDelegate;
+
+	UPROPERTY(BlueprintAssignable, Category = "VantAPI")
+	FOnServeBrandedObjectDelegate OnServeBrandedObjectDelegate;
+
+private:
 	/** Counts LogOut calls: a login answer sent under an earlier count is ignored. */
 	uint64 LogOutCount = 0;
 
