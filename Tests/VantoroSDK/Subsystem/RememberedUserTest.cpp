@@ -77,7 +77,7 @@ TEST_F(RememberedUserTest, NextGameLogsInAgainWithEverySavedFieldWithoutSavingAg
 
 	FOutputDeviceCapture Log;
 	UVantAPISubsystem* Subsystem = StartNextGame(2);
-	EXPECT_EQ(OperationsSent(), (std::vector<std::string>{"GetGameDetails", "LoginUser"}));
+	EXPECT_EQ(SortedOperationsSent(), (std::vector<std::string>{"GetGameDetails", "LoginUser"}));
 	const FRecordedHttpRequest Login = RequestsFor("LoginUser").front();
 	EXPECT_NE(Login.Body.find("\"email\": \"ada@example.com\""), std::string::npos);
 	EXPECT_NE(Login.Body.find("\"password\": \"" + std::string(Password) + "\""), std::string::npos);

@@ -42,7 +42,8 @@ TEST_F(SubsystemShutdownTest, AnswersArrivingAfterTheGameInstanceEndedTouchNothi
 	StopGame();
 
 	EXPECT_FALSE(Weak.IsValid()) << "the subsystem is gone before the answers come";
-	EXPECT_EQ(OperationsSent(), (std::vector<std::string>{"GetGameDetails", "LoginUser", "BatchTrackEngagement"}));
+	EXPECT_EQ(SortedOperationsSent(),
+			  (std::vector<std::string>{"BatchTrackEngagement", "GetGameDetails", "LoginUser"}));
 	EXPECT_EQ(Listener->Calls, 0);
 	EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning, TEXT("Tracking data sent")), 1)
 		<< "the report's answer still logs";

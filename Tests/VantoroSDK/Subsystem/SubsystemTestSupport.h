@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,6 +118,14 @@ protected:
 		{
 			Names.push_back(FFakeAdService::ReadOperationName(Request.Body));
 		}
+		return Names;
+	}
+
+	/** The same in name order, for requests that travel side by side and may reach the service in any order. */
+	std::vector<std::string> SortedOperationsSent() const
+	{
+		std::vector<std::string> Names = OperationsSent();
+		std::sort(Names.begin(), Names.end());
 		return Names;
 	}
 
