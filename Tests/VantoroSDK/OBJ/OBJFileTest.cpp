@@ -3,7 +3,7 @@
 
 namespace
 {
-const char* const Triangle = "v 1 2 3\nv 4 5 6\nv 7 8 9\nvt 0.5 0.25\nf 1/1 2/1 3/1\n";
+const char* const TriangleModel = "v 1 2 3\nv 4 5 6\nv 7 8 9\nvt 0.5 0.25\nf 1/1 2/1 3/1\n";
 
 std::string Utf16(const std::string& Ascii, bool bBigEndian)
 {
@@ -15,7 +15,7 @@ std::string Utf16(const std::string& Ascii, bool bBigEndian)
 	return Bytes;
 }
 
-int32 CountLines(const FOutputDeviceCapture& Log, ELogVerbosity::Type Verbosity)
+int32 CountLogTempLines(const FOutputDeviceCapture& Log, ELogVerbosity::Type Verbosity)
 {
 	int32 Count = 0;
 	for (const FCapturedLogLine& Line : Log.GetLines())
@@ -33,14 +33,14 @@ TEST(OBJFileTest, EveryTextEncodingReadsAsTheEngineReadsText)
 		const char* Name;
 		std::string Bytes;
 	} Files[] = {
-		{"utf8.obj", Triangle},
-		{"utf8-bom.obj", "\xEF\xBB\xBF" + std::string(Triangle)},
-		{"utf16le.obj", Utf16(Triangle, false)},
-		{"utf16be.obj", Utf16(Triangle, true)},
-		{"utf16le-odd.obj", Utf16(Triangle, false) + "v"},
+		{"utf8.obj", TriangleModel},
+		{"utf8-bom.obj", "\xEF\xBB\xBF" + std::string(TriangleModel)},
+		{"utf16le.obj", Utf16(TriangleModel, false)},
+		{"utf16be.obj", Utf16(TriangleModel, true)},
+		{"utf16le-odd.obj", Utf16(TriangleModel, false) + "v"},
 	};
 	FOBJData Expected;
-	OBJLoader::LoadOBJFromMemory(OBJTest::FromUtf8(Triangle), Expected);
+	OBJLoader::LoadOBJFromMemory(OBJTest::FromUtf8(TriangleModel), Expected);
 	ASSERT_EQ(Expected.Vertices.Num(), 3);
 
 	for (const auto& File : Files)
@@ -82,8 +82,8 @@ TEST(OBJFileTest, MissingFileLogsOneErrorAndLeavesTheOutputAlone)
 	FOutputDeviceCapture Log;
 	EXPECT_FALSE(OBJLoader::LoadOBJFromFile(Path, Data));
 	EXPECT_TRUE(Log.Contains(TEXT("LogTemp"), ELogVerbosity::Error, *(TEXT("Failed to load file: ") + Path)));
-	EXPECT_EQ(CountLines(Log, ELogVerbosity::Error), 1);
-	EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning), 0);
+	EXPECT_EQ(CountLogTempLines(Log, ELogVerbosity::Error), 1);
+	EXPECT_EQ(CountLogTempLines(Log, ELogVerbosity::Warning), 0);
 	ASSERT_EQ(Data.VertexIndices.Num(), 1);
 	EXPECT_EQ(Data.VertexIndices[0], 7);
 }
@@ -91,7 +91,7 @@ TEST(OBJFileTest, MissingFileLogsOneErrorAndLeavesTheOutputAlone)
 TEST(OBJFileTest, AsyncLoadYieldsTheModelAndSaysSo)
 {
 	OBJTest::FModelFolder Folder;
-	const FString Path = Folder.Write("model.obj", Triangle);
+	const FString Path = Folder.Write("model.obj", TriangleModel);
 	FOBJData Expected;
 	ASSERT_TRUE(OBJLoader::LoadOBJFromFile(Path, Expected));
 
@@ -100,7 +100,7 @@ TEST(OBJFileTest, AsyncLoadYieldsTheModelAndSaysSo)
 	TFuture<FOBJData> Future = Loader.LoadOBJFromFileAsync(Path);
 	OBJTest::ExpectSameModel(Future.Get(), Expected);
 	EXPECT_TRUE(Log.Contains(TEXT("LogTemp"), ELogVerbosity::Warning, *(TEXT("Loaded OBJ file: ") + Path)));
-	EXPECT_EQ(CountLines(Log, ELogVerbosity::Error), 0);
+	EXPECT_EQ(CountLogTempLines(Log, ELogVerbosity::Error), 0);
 }
 
 TEST(OBJFileTest, AsyncLoadOfAMissingFileYieldsAnEmptyModelAndOnlyTheError)
@@ -113,7 +113,7 @@ TEST(OBJFileTest, AsyncLoadOfAMissingFileYieldsAnEmptyModelAndOnlyTheError)
 	TFuture<FOBJData> Future = Loader.LoadOBJFromFileAsync(Path);
 	const FOBJData& Data = Future.Get();
 	OBJTest::ExpectSameModel(Data, FOBJData());
-	EXPECT_EQ(CountLines(Log, ELogVerbosity::Error), 1);
-	EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning), 0);
+	EXPECT_EQ(CountLogTempLines(Log, ELogVerbosity::Error), 1);
+	EXPECT_EQ(CountLogTempLines(Log, ELogVerbosity::Warning), 0);
 }
 } // namespace

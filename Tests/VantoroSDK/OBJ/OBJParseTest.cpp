@@ -16,7 +16,7 @@ struct FParseCase
 	std::vector<int32> NormalIndices;
 };
 
-template <typename ElementType> TArray<ElementType> ToArray(const std::vector<ElementType>& Elements)
+template <typename ElementType> TArray<ElementType> ToTArray(const std::vector<ElementType>& Elements)
 {
 	TArray<ElementType> Result;
 	for (const ElementType& Element : Elements)
@@ -26,20 +26,20 @@ template <typename ElementType> TArray<ElementType> ToArray(const std::vector<El
 	return Result;
 }
 
-FOBJData Expected(const FParseCase& Case)
+FOBJData ExpectedModel(const FParseCase& Case)
 {
 	FOBJData Data;
-	Data.Vertices = ToArray(Case.Vertices);
-	Data.UVs = ToArray(Case.UVs);
-	Data.Normals = ToArray(Case.Normals);
-	Data.VertexIndices = ToArray(Case.VertexIndices);
-	Data.UVIndices = ToArray(Case.UVIndices);
-	Data.NormalIndices = ToArray(Case.NormalIndices);
+	Data.Vertices = ToTArray(Case.Vertices);
+	Data.UVs = ToTArray(Case.UVs);
+	Data.Normals = ToTArray(Case.Normals);
+	Data.VertexIndices = ToTArray(Case.VertexIndices);
+	Data.UVIndices = ToTArray(Case.UVIndices);
+	Data.NormalIndices = ToTArray(Case.NormalIndices);
 	return Data;
 }
 
-const std::vector<int32> NoIndex3 = {-1, -1, -1};
-#define TRIANGLE_POSITIONS "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+const std::vector<int32> NoCornerIndices = {-1, -1, -1};
+#define OBJ_TRIANGLE_POSITIONS "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
 const std::vector<FVector> TrianglePositions = {FVector(0, 0, 0), FVector(1, 0, 0), FVector(0, 0, 1)};
 
 const FParseCase ParseCases[] = {
@@ -64,15 +64,15 @@ const FParseCase ParseCases[] = {
 	 {0, 1, 2, 0, 2, 3, 0, 3, 4},
 	 std::vector<int32>(9, -1),
 	 std::vector<int32>(9, -1)},
-	{"TwoCornersAddNothing", TRIANGLE_POSITIONS "f 1 2", TrianglePositions, {}, {}, {}, {}, {}},
+	{"TwoCornersAddNothing", OBJ_TRIANGLE_POSITIONS "f 1 2", TrianglePositions, {}, {}, {}, {}, {}},
 	{"NegativeIndicesCountBack",
-	 TRIANGLE_POSITIONS "f -3 -2 -1",
+	 OBJ_TRIANGLE_POSITIONS "f -3 -2 -1",
 	 TrianglePositions,
 	 {},
 	 {},
 	 {0, 1, 2},
-	 NoIndex3,
-	 NoIndex3},
+	 NoCornerIndices,
+	 NoCornerIndices},
 	{"NegativeIndicesCountOnlyWhatCameBefore",
 	 "v 0 0 0\nf -1 -1 -1\nv 1 1 1\nf -1 -2 -3",
 	 {FVector(0, 0, 0), FVector(1, 1, 1)},
@@ -82,15 +82,15 @@ const FParseCase ParseCases[] = {
 	 std::vector<int32>(6, -1),
 	 std::vector<int32>(6, -1)},
 	{"NormalWithoutTexCoord",
-	 TRIANGLE_POSITIONS "vn 0 0 1\nvn 0 1 0\nf 1//2 2//2 3//2",
+	 OBJ_TRIANGLE_POSITIONS "vn 0 0 1\nvn 0 1 0\nf 1//2 2//2 3//2",
 	 TrianglePositions,
 	 {},
 	 {FVector(0, 1, 0), FVector(0, 0, 1)},
 	 {0, 1, 2},
-	 NoIndex3,
+	 NoCornerIndices,
 	 {1, 1, 1}},
 	{"FullTriplesAndExtraFields",
-	 TRIANGLE_POSITIONS "vt 0 0\nvt 1 1\nf 1/2/1 2/1/ 3/2/1/9",
+	 OBJ_TRIANGLE_POSITIONS "vt 0 0\nvt 1 1\nf 1/2/1 2/1/ 3/2/1/9",
 	 TrianglePositions,
 	 {FVector2D(0, 0), FVector2D(1, 1)},
 	 {},
@@ -106,7 +106,7 @@ const FParseCase ParseCases[] = {
 	 {0, 0, 0},
 	 {0, 0, 0}},
 	{"TabsSeparateNothing", "v\t1\t2\t3\nv 1\t2 3 4\nf\t1 1 1", {FVector(1, 4, 3)}, {}, {}, {}, {}, {}},
-	{"RunsOfSpaces", "   v   1    2  3   \n  f  1   1 1  ", {FVector(1, 3, 2)}, {}, {}, {0, 0, 0}, NoIndex3, NoIndex3},
+	{"RunsOfSpaces", "   v   1    2  3   \n  f  1   1 1  ", {FVector(1, 3, 2)}, {}, {}, {0, 0, 0}, NoCornerIndices, NoCornerIndices},
 	{"EveryLineEnd",
 	 "v 1 2 3\r\nv 4 5 6\rv 7 8 9\n\n\r\nv 1 1 1",
 	 {FVector(1, 3, 2), FVector(4, 6, 5), FVector(7, 9, 8), FVector(1, 1, 1)},
@@ -141,7 +141,7 @@ const FParseCase ParseCases[] = {
 	 {},
 	 {}},
 	{"IndicesAsTheCLibraryReadsThem",
-	 TRIANGLE_POSITIONS "f +1 \t2 3abc\nf x 0 -",
+	 OBJ_TRIANGLE_POSITIONS "f +1 \t2 3abc\nf x 0 -",
 	 TrianglePositions,
 	 {},
 	 {},
@@ -154,9 +154,9 @@ const FParseCase ParseCases[] = {
 	 {},
 	 {},
 	 {2147483646, -2147483647 - 1, 2147483646},
-	 NoIndex3,
-	 NoIndex3},
-	{"OutOfRangeIndicesKept", TRIANGLE_POSITIONS "f 1 2 7", TrianglePositions, {}, {}, {0, 1, 6}, NoIndex3, NoIndex3},
+	 NoCornerIndices,
+	 NoCornerIndices},
+	{"OutOfRangeIndicesKept", OBJ_TRIANGLE_POSITIONS "f 1 2 7", TrianglePositions, {}, {}, {0, 1, 6}, NoCornerIndices, NoCornerIndices},
 };
 
 class OBJParseTableTest : public testing::TestWithParam<FParseCase>
@@ -174,8 +174,8 @@ TEST_P(OBJParseTableTest, ReadsTheListsAndAgreesWithTheReference)
 	OBJReference::Parse(Text, Reference);
 
 	SCOPED_TRACE(Case.Name);
-	OBJTest::ExpectSameModel(Fast, Expected(Case));
-	OBJTest::ExpectSameModel(Reference, Expected(Case));
+	OBJTest::ExpectSameModel(Fast, ExpectedModel(Case));
+	OBJTest::ExpectSameModel(Reference, ExpectedModel(Case));
 }
 
 INSTANTIATE_TEST_SUITE_P(Snippets, OBJParseTableTest, testing::ValuesIn(ParseCases),
@@ -209,3 +209,4 @@ TEST(OBJParseTest, GeneratedModelsAgreeWithTheReference)
 	}
 }
 } // namespace
+#undef OBJ_TRIANGLE_POSITIONS
