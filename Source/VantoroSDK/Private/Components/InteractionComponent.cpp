@@ -1,0 +1,6 @@
+#include "Components/InteractionComponent.h"
+
+UInteractionComponent::UInteractionComponent(const FObjectInitializer&) : UActorComponent()
+{
+	PrimaryComponentTick.bCanEverTick = false;
+}

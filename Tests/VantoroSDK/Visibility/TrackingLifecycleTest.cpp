@@ -1,0 +1,182 @@
+#include "Visibility/VisibilityTestSupport.h"
+
+#include "Components/BannerVisibilityComponent.h"
+#include "Components/BrandedObjectVisibilityComponent.h"
+#include "Misc/OutputDeviceCapture.h"
+
+using namespace VisibilityTest;
+
+namespace
+{
+/** A banner and a branded cube in view of the camera, each with its visibility component. */
+class TrackingLifecycleTest : public FVisibilityTest
+{
+protected:
+	TrackingLifecycleTest()
+	{
+		BannerActor = SpawnMeshActor(FVector::ZeroVector, QuadVertices(50.0, 50.0));
+		Banner = AddComponent<UBannerVisibilityComponent>(BannerActor);
+		CubeActor = SpawnMeshActor(FVector(0.0, 60.0, 0.0), CubeVertices(10.0));
+		Cube = AddComponent<UBrandedObjectVisibilityComponent>(CubeActor);
+	}
+
+	const FTrackEngagementBatchInput& Batch() const { return Subsystem()->GetTrackingBatch(); }
+
+	AActor* BannerActor = nullptr;
+	UBannerVisibilityComponent* Banner = nullptr;
+	AActor* CubeActor = nullptr;
+	UBrandedObjectVisibilityComponent* Cube = nullptr;
+};
+} // namespace
+
+TEST_F(TrackingLifecycleTest, TakesItsSettingsFromTheConfigurationAndTicksOnePeriodAfterTheStart)
+{
+	*Subsystem()->GameAdvertisementConfig = TrackingConfig(500, 5);
+	Banner->StartTrackingVisibility(TEXT("view"));
+	EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 5.f);
+	EXPECT_EQ(FVisibilityComponentTestAccess::RightAngleTolerance(*Banner), 30.f);
+	EXPECT_FLOAT_EQ(FVisibilityComponentTestAccess::VisibilityTimer(*Banner), 0.5f);
+	EXPECT_EQ(Banner->GetViewId(), TEXT("view"));
+	EXPECT_TRUE(Banner->IsTrackingVisibility());
+
+	Host.TickFrames(29);
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 0);
+	Host.TickFrames(1);
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
+	Host.TickFrames(30);
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 2);
+}
+
+TEST_F(TrackingLifecycleTest, AZeroPeriodTakesTheSettingsButRunsNoTimer)
+{
+	*Subsystem()->GameAdvertisementConfig = TrackingConfig(0, 7);
+	FOutputDeviceCapture Log;
+	Banner->StartTrackingVisibility(TEXT("view"));
+	EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 7.f);
+	EXPECT_EQ(Banner->GetViewId(), TEXT("view"));
+	EXPECT_FALSE(Banner->IsTrackingVisibility());
+	EXPECT_EQ(Log.GetLines().Num(), 0);
+
+	// Nor does a direct period of 0 change anything.
+	Banner->SetVisibilityTimer(0.f);
+	EXPECT_EQ(FVisibilityComponentTestAccess::VisibilityTimer(*Banner), 0.f);
+	EXPECT_FALSE(Banner->IsTrackingVisibility());
+}
+
+TEST_F(TrackingLifecycleTest, AStartWithoutAnEnabledConfigurationChangesNothing)
+{
+	struct FCase
+	{
+		const char* Name;
+		TFunction<void()> Arrange;
+		ELogVerbosity::Type Verbosity;
+		const TCHAR* Message;
+	};
+	const FCase Cases[] = {
+		{"disabled", [this] { Subsystem()->GameAdvertisementConfig->isEnabled = false; }, ELogVerbosity::Warning,
+		 TEXT("Game Advertisement is not enabled!")},
+		{"no configuration yet", [this] { Subsystem()->GameAdvertisementConfig.Reset(); }, ELogVerbosity::Warning,
+		 TEXT("Game Advertisement Config not found!")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Case.Arrange();
+		FOutputDeviceCapture Log;
+		Banner->StartTrackingVisibility(TEXT("view"));
+		EXPECT_TRUE(Log.Contains(FName(TEXT("LogTemp")), Case.Verbosity, Case.Message)) << Case.Name;
+		EXPECT_FALSE(Banner->IsTrackingVisibility()) << Case.Name;
+		EXPECT_TRUE(Banner->GetViewId().IsEmpty()) << Case.Name;
+		EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 1.5f) << Case.Name;
+	}
+}
+
+TEST_F(TrackingLifecycleTest, ARepeatedStartOfTheSameViewKeepsTheRunningTimer)
+{
+	Banner->StartTrackingVisibility(TEXT("page"));
+	// A page that logs every frame starts the tracking again each time; its first period still ends on time.
+	for (int32 Frame = 0; Frame < 6; ++Frame)
+	{
+		Banner->StartTrackingVisibility(TEXT("page"));
+		Host.TickFrames(1);
+	}
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
+
+	// Another view restarts the period.
+	Host.TickFrames(3);
+	Banner->StartTrackingVisibility(TEXT("other"));
+	Host.TickFrames(5);
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
+	Host.TickFrames(1);
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 2);
+}
+
+TEST_F(TrackingLifecycleTest, WithoutAWorldTheTimerCallsDoNothing)
+{
+	UBannerVisibilityComponent* Detached = NewObject<UBannerVisibilityComponent>();
+	ASSERT_EQ(Detached->GetWorld(), nullptr);
+	Detached->SetVisibilityTimer(2.f);
+	EXPECT_FLOAT_EQ(FVisibilityComponentTestAccess::VisibilityTimer(*Detached), 0.2f);
+	Detached->StopTrackingVisibility();
+	EXPECT_FALSE(Detached->IsTrackingVisibility());
+}
+
+TEST_F(TrackingLifecycleTest, EachBannerSampleReachesTheSubsystemOnceUnderItsView)
+{
+	Banner->StartTrackingVisibility(TEXT("view-a"));
+	TickPeriods(2);
+	Banner->StopTrackingVisibility();
+	EXPECT_FALSE(Banner->IsTrackingVisibility());
+	// A stop with nothing new hands nothing over.
+	Banner->StopTrackingVisibility();
+	Banner->StartTrackingVisibility(TEXT("view-b"));
+	TickPeriods(1);
+	Banner->StopTrackingVisibility();
+	BannerActor->Destroy();
+
+	const TArray<FTrackAdEngagementInput>& Records = Batch().adEngagements;
+	ASSERT_EQ(Records.Num(), 2);
+	EXPECT_EQ(Records[0].viewId, TEXT("view-a"));
+	ASSERT_EQ(Records[0].data.Num(), 2);
+	EXPECT_EQ(Records[0].data[0].timeInMilliseconds, 100);
+	EXPECT_EQ(Records[0].data[1].timeInMilliseconds, 200);
+	EXPECT_EQ(Records[1].viewId, TEXT("view-b"));
+	ASSERT_EQ(Records[1].data.Num(), 1);
+	EXPECT_EQ(Records[1].data[0].timeInMilliseconds, 300);
+}
+
+TEST_F(TrackingLifecycleTest, EndOfPlayHandsOverWhatTheLastStopLeft)
+{
+	Banner->StartTrackingVisibility(TEXT("view-a"));
+	TickPeriods(1);
+	Cube->StartTrackingVisibility(TEXT("object-a"));
+	TickPeriods(1);
+	BannerActor->Destroy();
+	CubeActor->Destroy();
+
+	const FTrackEngagementBatchInput& Records = Batch();
+	ASSERT_EQ(Records.adEngagements.Num(), 1);
+	EXPECT_EQ(Records.adEngagements[0].viewId, TEXT("view-a"));
+	EXPECT_EQ(Records.adEngagements[0].data.Num(), 2);
+	ASSERT_EQ(Records.brandedObjectEngagements.Num(), 1);
+	EXPECT_EQ(Records.brandedObjectEngagements[0].viewId, TEXT("object-a"));
+	EXPECT_EQ(Records.brandedObjectEngagements[0].data.Num(), 1);
+}
+
+TEST_F(TrackingLifecycleTest, EachBrandedObjectSampleReachesTheSubsystemOnceUnderItsView)
+{
+	Cube->StartTrackingVisibility(TEXT("object-a"));
+	TickPeriods(2);
+	Cube->StopTrackingVisibility();
+	Cube->StartTrackingVisibility(TEXT("object-b"));
+	TickPeriods(1);
+	Cube->StopTrackingVisibility();
+	CubeActor->Destroy();
+
+	const TArray<FTrackBrandedObjectEngagementInput>& Records = Batch().brandedObjectEngagements;
+	ASSERT_EQ(Records.Num(), 2);
+	EXPECT_EQ(Records[0].viewId, TEXT("object-a"));
+	EXPECT_EQ(Records[0].data.Num(), 2);
+	EXPECT_EQ(Records[1].viewId, TEXT("object-b"));
+	EXPECT_EQ(Records[1].data.Num(), 1);
+	EXPECT_TRUE(Batch().adEngagements.IsEmpty());
+}
