@@ -1,5 +1,4 @@
-#include "EngineHost.h"
-#include "HostScene.h"
+#include "Visibility/VisibilityTestSupport.h"
 
 #include "BlueprintTestKit.h"
 #include "Components/AdInteractorComponent.h"
@@ -47,14 +46,14 @@ UClass* InteractiveAdClass()
  * The player at the origin with an interactor component, looking along +X with a 90 degree view; interactive
  * actors and walls are boxes 10 deep and 100 wide.
  */
-class AdInteractorTest : public testing::Test
+class AdInteractorTest : public VisibilityTest::FGameSceneTest
 {
 protected:
-	AdInteractorTest() : Host(EWorldType::Game), Scene(Host)
+	AdInteractorTest()
 	{
 		Events().Reset();
-		Host.BeginPlay();
-		Player = Scene.SpawnActor<AActor>(FVector::ZeroVector);
+		StartScene();
+		Player = Scene->SpawnActor<AActor>(FVector::ZeroVector);
 		Interactor = NewObject<UAdInteractorComponent>(Player, FName(TEXT("Interactor")));
 		Interactor->RegisterComponent();
 		Look(FRotator::ZeroRotator);
@@ -78,9 +77,8 @@ protected:
 		return Ad;
 	}
 
-	void Look(const FRotator& Rotation) { Scene.PlaceCamera(FVector::ZeroVector, Rotation, 90.f); }
-	void LookAt(const FVector& Target) { Scene.PlaceCameraLookingAt(FVector::ZeroVector, Target, 90.f); }
-	UWorld* World() const { return Host.GetWorld(); }
+	void Look(const FRotator& Rotation) { Scene->PlaceCamera(FVector::ZeroVector, Rotation, 90.f); }
+	void LookAt(const FVector& Target) { Scene->PlaceCameraLookingAt(FVector::ZeroVector, Target, 90.f); }
 	TArray<FString> TakeEvents()
 	{
 		TArray<FString> Taken = Events();
@@ -88,8 +86,6 @@ protected:
 		return Taken;
 	}
 
-	FEngineHost Host;
-	FHostScene Scene;
 	AActor* Player = nullptr;
 	UAdInteractorComponent* Interactor = nullptr;
 };
@@ -100,23 +96,23 @@ using FEvents = TArray<FString>;
 
 TEST_F(AdInteractorTest, FocusMovesWithTheViewAndEndsBeforeItBegins)
 {
-	Scene.AddWall(FVector(100.0, 0.0, 0.0), FVector(5.0, 50.0, 50.0));
+	Scene->AddWall(FVector(100.0, 0.0, 0.0), FVector(5.0, 50.0, 50.0));
 	SpawnInteractiveAd(FVector(0.0, 100.0, 0.0), TEXT("AdLeft"));
 	SpawnInteractiveAd(FVector(0.0, -100.0, 0.0), TEXT("AdRight"));
 
-	Host.TickFrames(2);
+	Host->TickFrames(2);
 	EXPECT_EQ(TakeEvents(), FEvents()) << "a wall gets no events";
 
 	LookAt(FVector(0.0, 100.0, 0.0));
-	Host.TickFrames(3);
+	Host->TickFrames(3);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdLeft:BeginFocus")})) << "staying on it raises nothing more";
 
 	LookAt(FVector(0.0, -100.0, 0.0));
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdLeft:EndFocus"), TEXT("AdRight:BeginFocus")})) << "in one frame";
 
 	Look(FRotator::ZeroRotator);
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdRight:EndFocus")}));
 	EXPECT_EQ(Interactor->GetFocusedActor(), nullptr);
 }
@@ -124,12 +120,12 @@ TEST_F(AdInteractorTest, FocusMovesWithTheViewAndEndsBeforeItBegins)
 TEST_F(AdInteractorTest, AnAdBeyondTheRangeGetsNoFocus)
 {
 	AActor* Far = SpawnInteractiveAd(FVector(300.0, 0.0, 0.0), TEXT("AdFar"));
-	Host.TickFrames(2);
+	Host->TickFrames(2);
 	EXPECT_EQ(TakeEvents(), FEvents());
 	EXPECT_EQ(Interactor->GetFocusedActor(), nullptr);
 
 	Interactor->InteractionRange = 400.f;
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdFar:BeginFocus")}));
 	EXPECT_EQ(Interactor->GetFocusedActor(), Far);
 }
@@ -140,7 +136,7 @@ TEST_F(AdInteractorTest, InteractRaisesOnInteractOnTheFocusedAdOnly)
 	EXPECT_EQ(TakeEvents(), FEvents());
 
 	SpawnInteractiveAd(FVector(100.0, 0.0, 0.0), TEXT("AdAhead"));
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	TakeEvents();
 	FBlueprintCall Call(Interactor, FName(TEXT("Interact")));
 	ASSERT_TRUE(Call.Invoke());
@@ -150,18 +146,18 @@ TEST_F(AdInteractorTest, InteractRaisesOnInteractOnTheFocusedAdOnly)
 TEST_F(AdInteractorTest, ADestroyedFocusedAdGetsNoMoreEvents)
 {
 	AActor* Ad = SpawnInteractiveAd(FVector(100.0, 0.0, 0.0), TEXT("AdDoomed"));
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdDoomed:BeginFocus")}));
 
 	Ad->Destroy();
 	EXPECT_EQ(Interactor->GetFocusedActor(), nullptr);
 	Interactor->Interact();
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents());
 
 	// A new ad in its place gets focus as usual.
 	SpawnInteractiveAd(FVector(100.0, 0.0, 0.0), TEXT("AdNext"));
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdNext:BeginFocus")}));
 }
 
@@ -173,10 +169,10 @@ TEST_F(AdInteractorTest, WithoutAPlayerItTracesAlongItsOwnersFacing)
 	Player->SetActorTransform(FTransform(FRotator(0.0, 90.0, 0.0), FVector::ZeroVector));
 	SpawnInteractiveAd(FVector(0.0, 100.0, 0.0), TEXT("AdBesideOwner"));
 	SpawnInteractiveAd(FVector(100.0, 0.0, 0.0), TEXT("AdInView"));
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdInView:BeginFocus")}));
 
-	Host.GetPlayerController()->Destroy();
-	Host.TickFrames(1);
+	Host->GetPlayerController()->Destroy();
+	Host->TickFrames(1);
 	EXPECT_EQ(TakeEvents(), FEvents({TEXT("AdInView:EndFocus"), TEXT("AdBesideOwner:BeginFocus")}));
 }

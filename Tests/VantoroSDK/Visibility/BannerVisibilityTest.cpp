@@ -59,7 +59,7 @@ TEST_F(BannerVisibilityTest, SamplesOnlyWhenTheCameraLooksAtTheFront)
 	Banner->StartTrackingVisibility(TEXT("view"));
 	for (const FBannerCameraCase& Case : Cases)
 	{
-		Scene.PlaceCamera(Case.CameraLocation, Case.CameraRotation);
+		Scene->PlaceCamera(Case.CameraLocation, Case.CameraRotation);
 		const int32 SamplesBefore = Samples();
 		TickPeriods(1);
 		EXPECT_NEAR(Banner->GetViewingAngle(), Case.ExpectedAngle, 1e-3) << Case.Name;
@@ -91,7 +91,7 @@ TEST_F(BannerVisibilityTest, CoversTheShareOfTheViewportItFillsOnScreen)
 	{
 		AActor* Actor = SpawnMeshActor(Case.BannerLocation, QuadVertices(Case.HalfWidth, Case.HalfHeight));
 		UBannerVisibilityComponent* Component = AddComponent<UBannerVisibilityComponent>(Actor);
-		Scene.PlaceCamera(FVector(Case.CameraDistance, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), Case.FieldOfView);
+		Scene->PlaceCamera(FVector(Case.CameraDistance, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), Case.FieldOfView);
 		Component->CalculateVisibility();
 		EXPECT_NEAR(Component->GetScreenCoveragePercentage(), Case.ExpectedCoverage, 1e-3) << Case.Name;
 		Actor->Destroy();
@@ -101,7 +101,7 @@ TEST_F(BannerVisibilityTest, CoversTheShareOfTheViewportItFillsOnScreen)
 TEST_F(BannerVisibilityTest, AnOccludedCornerCoversNothing)
 {
 	// A small block on the ray from the camera to the corner (0, 50, 50), and to no other corner.
-	Scene.AddWall(FVector(10.0, 45.0, 45.0), FVector(3.0, 3.0, 3.0));
+	Scene->AddWall(FVector(10.0, 45.0, 45.0), FVector(3.0, 3.0, 3.0));
 	Banner->StartTrackingVisibility(TEXT("view"));
 	TickPeriods(1);
 	EXPECT_EQ(Banner->GetScreenCoveragePercentage(), 0.f);
@@ -127,16 +127,16 @@ TEST_F(BannerVisibilityTest, CoverageAtTheThresholdIsSampledAndBelowItIsNot)
 	// 960 x 960 pixels: 44.44 %. A threshold of 44 samples it, 45 does not.
 	for (const int32 Threshold : {44, 45})
 	{
-		Subsystem()->GameAdvertisementConfig->screenCoverageThreshold = Threshold;
+		Config().screenCoverageThreshold = Threshold;
 		Banner->StartTrackingVisibility(TEXT("view"));
 		const int32 SamplesBefore = Samples();
 		TickPeriods(1);
 		EXPECT_EQ(Samples() - SamplesBefore, Threshold == 44 ? 1 : 0) << Threshold;
 	}
 	// Whole-screen coverage equals a threshold of 100.
-	Subsystem()->GameAdvertisementConfig->screenCoverageThreshold = 100;
+	Config().screenCoverageThreshold = 100;
 	Banner->StartTrackingVisibility(TEXT("view"));
-	Scene.PlaceCamera(FVector(100.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), 10.f);
+	Scene->PlaceCamera(FVector(100.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), 10.f);
 	const int32 SamplesBefore = Samples();
 	TickPeriods(1);
 	EXPECT_EQ(Banner->GetScreenCoveragePercentage(), 100.f);
@@ -156,7 +156,7 @@ TEST_F(BannerVisibilityTest, AHiddenBannerOrAZeroSizedViewportIsNotMeasured)
 	EXPECT_EQ(Samples(), 1);
 
 	// A minimised window: no share of a screen without area.
-	Host.GetEngine()->GameViewport->SetViewportSize(FIntPoint(1920, 0));
+	Host->GetEngine()->GameViewport->SetViewportSize(FIntPoint(1920, 0));
 	EXPECT_EQ(Banner->CalculateTrackingData(), 0.f);
 	TickPeriods(1);
 	EXPECT_EQ(Banner->GetScreenCoveragePercentage(), 0.f);

@@ -26,7 +26,7 @@ class BrandedObjectVisibilityTest : public FVisibilityTest
 protected:
 	BrandedObjectVisibilityTest()
 	{
-		Scene.PlaceCamera(FVector::ZeroVector, FRotator::ZeroRotator, 90.f);
+		Scene->PlaceCamera(FVector::ZeroVector, FRotator::ZeroRotator, 90.f);
 		CubeActor = SpawnMeshActor(FVector(250.0, 0.0, 0.0), CubeVertices(50.0));
 		Cube = AddComponent<UBrandedObjectVisibilityComponent>(CubeActor);
 	}
@@ -112,7 +112,7 @@ TEST_F(BrandedObjectVisibilityTest, ARefittedModelIsMeasuredWithItsOwnBounds)
 
 TEST_F(BrandedObjectVisibilityTest, HiddenBehindAWallItIsNotMeasured)
 {
-	Scene.AddWall(FVector(100.0, 0.0, 0.0), FVector(5.0, 500.0, 500.0));
+	Scene->AddWall(FVector(100.0, 0.0, 0.0), FVector(5.0, 500.0, 500.0));
 	Cube->StartTrackingVisibility(TEXT("object"));
 	TickPeriods(1);
 	EXPECT_EQ(Cube->GetScreenCoveragePercentage(), 0.f);
@@ -125,7 +125,7 @@ TEST_F(BrandedObjectVisibilityTest, BehindTheCameraOrOffScreenItCoversNothing)
 	const FRotator Views[] = {FRotator(0.0, 180.0, 0.0), FRotator(0.0, 60.0, 0.0), FRotator(50.0, 0.0, 0.0)};
 	for (const FRotator& View : Views)
 	{
-		Scene.PlaceCamera(FVector::ZeroVector, View, 90.f);
+		Scene->PlaceCamera(FVector::ZeroVector, View, 90.f);
 		TickPeriods(1);
 		EXPECT_EQ(Cube->GetScreenCoveragePercentage(), 0.f) << View.Yaw << ", " << View.Pitch;
 	}

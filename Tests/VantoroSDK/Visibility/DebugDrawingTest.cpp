@@ -113,8 +113,8 @@ TEST_F(TrackingDebugDrawingTest, EachMeasurementDrawsWhatItTestedForAMoment)
 
 	// Switched off, the next measurements draw nothing, and what was drawn is gone after 0.15 s.
 	FDrawTrackingDataScope::Variable()->Set(0);
-	Host.TickFrames(8);
+	Host->TickFrames(8);
 	EXPECT_EQ(World()->GetDebugDrawRecords().Num(), 16);
-	Host.TickFrames(2);
+	Host->TickFrames(2);
 	EXPECT_TRUE(World()->GetDebugDrawRecords().IsEmpty());
 }

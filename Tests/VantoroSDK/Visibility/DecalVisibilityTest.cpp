@@ -13,7 +13,7 @@ class DecalVisibilityTest : public FVisibilityTest
 protected:
 	DecalVisibilityTest()
 	{
-		Scene.PlaceCamera(FVector(101.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), 90.f);
+		Scene->PlaceCamera(FVector(101.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), 90.f);
 		DecalActor = SpawnBoxActor(FVector::ZeroVector, FVector(1.0, 50.0, 50.0));
 		Decal = AddComponent<UDecalVisibilityComponent>(DecalActor);
 		Decal->StartTrackingVisibility(TEXT("decal"));
@@ -36,7 +36,7 @@ TEST_F(DecalVisibilityTest, MeasuresTheBoxFacingTheCamera)
 	EXPECT_EQ(Decal->GetAdEngagementInput().viewId, TEXT("decal"));
 
 	// From behind (the owner's forward points away from the camera) nothing is measured.
-	Scene.PlaceCamera(FVector(-101.0, 0.0, 0.0), FRotator::ZeroRotator, 90.f);
+	Scene->PlaceCamera(FVector(-101.0, 0.0, 0.0), FRotator::ZeroRotator, 90.f);
 	TickPeriods(1);
 	EXPECT_EQ(Decal->GetScreenCoveragePercentage(), 0.f);
 	EXPECT_EQ(Samples(), 1);
@@ -53,14 +53,14 @@ TEST_F(DecalVisibilityTest, AHiddenOwnerCoversNothing)
 
 TEST_F(DecalVisibilityTest, WithoutABoxNothingIsMeasuredOrLoggedPerTick)
 {
-	AActor* Bare = Scene.SpawnActor<AActor>(FVector::ZeroVector);
+	AActor* Bare = Scene->SpawnActor<AActor>(FVector::ZeroVector);
 	UDecalVisibilityComponent* Component = AddComponent<UDecalVisibilityComponent>(Bare);
 	Component->StartTrackingVisibility(TEXT("bare"));
 	FOutputDeviceCapture Log;
 	TickPeriods(2);
 	EXPECT_EQ(Component->GetAdEngagementInput().data.Num(), 0);
 	EXPECT_TRUE(Log.GetLines().IsEmpty());
-	EXPECT_TRUE(Component->IsCameraBehindPlane(Host.GetPlayerController()));
+	EXPECT_TRUE(Component->IsCameraBehindPlane(Host->GetPlayerController()));
 	EXPECT_EQ(Component->CalculateTrackingData(), 0.f);
 	EXPECT_TRUE(Log.Contains(FName(TEXT("LogTemp")), ELogVerbosity::Warning, TEXT("BoundsComponent is null")));
 }

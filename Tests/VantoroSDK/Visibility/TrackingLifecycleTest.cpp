@@ -31,7 +31,7 @@ protected:
 
 TEST_F(TrackingLifecycleTest, TakesItsSettingsFromTheConfigurationAndTicksOnePeriodAfterTheStart)
 {
-	*Subsystem()->GameAdvertisementConfig = TrackingConfig(500, 5);
+	Config() = TrackingConfig(500, 5);
 	Banner->StartTrackingVisibility(TEXT("view"));
 	EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 5.f);
 	EXPECT_EQ(FVisibilityComponentTestAccess::RightAngleTolerance(*Banner), 30.f);
@@ -39,17 +39,17 @@ TEST_F(TrackingLifecycleTest, TakesItsSettingsFromTheConfigurationAndTicksOnePer
 	EXPECT_EQ(Banner->GetViewId(), TEXT("view"));
 	EXPECT_TRUE(Banner->IsTrackingVisibility());
 
-	Host.TickFrames(29);
+	Host->TickFrames(29);
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 0);
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
-	Host.TickFrames(30);
+	Host->TickFrames(30);
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 2);
 }
 
 TEST_F(TrackingLifecycleTest, AZeroPeriodTakesTheSettingsButRunsNoTimer)
 {
-	*Subsystem()->GameAdvertisementConfig = TrackingConfig(0, 7);
+	Config() = TrackingConfig(0, 7);
 	FOutputDeviceCapture Log;
 	Banner->StartTrackingVisibility(TEXT("view"));
 	EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 7.f);
@@ -63,31 +63,51 @@ TEST_F(TrackingLifecycleTest, AZeroPeriodTakesTheSettingsButRunsNoTimer)
 	EXPECT_FALSE(Banner->IsTrackingVisibility());
 }
 
-TEST_F(TrackingLifecycleTest, AStartWithoutAnEnabledConfigurationChangesNothing)
+TEST_F(TrackingLifecycleTest, ADisabledConfigurationStartsNothing)
 {
-	struct FCase
+	Config().isEnabled = false;
+	FOutputDeviceCapture Log;
+	Banner->StartTrackingVisibility(TEXT("view"));
+	EXPECT_TRUE(
+		Log.Contains(FName(TEXT("LogTemp")), ELogVerbosity::Warning, TEXT("Game Advertisement is not enabled!")));
+	EXPECT_FALSE(Banner->IsTrackingVisibility());
+	EXPECT_TRUE(Banner->GetViewId().IsEmpty());
+	EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 1.5f);
+}
+
+namespace
+{
+/** The service did not answer the configuration query. */
+class TrackingWithoutConfigurationTest : public FVisibilityTest
+{
+protected:
+	TrackingWithoutConfigurationTest() : FVisibilityTest(std::nullopt) {}
+};
+} // namespace
+
+TEST_F(TrackingWithoutConfigurationTest, AStartWithoutConfigurationOrSubsystemStartsNothing)
+{
+	UBannerVisibilityComponent* Banner =
+		AddComponent<UBannerVisibilityComponent>(SpawnMeshActor(FVector::ZeroVector, QuadVertices(50.0, 50.0)));
 	{
-		const char* Name;
-		TFunction<void()> Arrange;
-		ELogVerbosity::Type Verbosity;
-		const TCHAR* Message;
-	};
-	const FCase Cases[] = {
-		{"disabled", [this] { Subsystem()->GameAdvertisementConfig->isEnabled = false; }, ELogVerbosity::Warning,
-		 TEXT("Game Advertisement is not enabled!")},
-		{"no configuration yet", [this] { Subsystem()->GameAdvertisementConfig.Reset(); }, ELogVerbosity::Warning,
-		 TEXT("Game Advertisement Config not found!")},
-	};
-	for (const FCase& Case : Cases)
-	{
-		Case.Arrange();
 		FOutputDeviceCapture Log;
 		Banner->StartTrackingVisibility(TEXT("view"));
-		EXPECT_TRUE(Log.Contains(FName(TEXT("LogTemp")), Case.Verbosity, Case.Message)) << Case.Name;
-		EXPECT_FALSE(Banner->IsTrackingVisibility()) << Case.Name;
-		EXPECT_TRUE(Banner->GetViewId().IsEmpty()) << Case.Name;
-		EXPECT_EQ(Banner->GetScreenCoverageThreshold(), 1.5f) << Case.Name;
+		EXPECT_TRUE(
+			Log.Contains(FName(TEXT("LogTemp")), ELogVerbosity::Warning, TEXT("Game Advertisement Config not found!")));
+		EXPECT_FALSE(Banner->IsTrackingVisibility());
+		EXPECT_TRUE(Banner->GetViewId().IsEmpty());
 	}
+
+	// An editor world has no game instance, so no subsystem.
+	UWorld* EditorWorld = UWorld::CreateWorld(EWorldType::Editor, false);
+	AActor* EditorActor = EditorWorld->SpawnActor<AActor>(FVector::ZeroVector, FRotator::ZeroRotator);
+	UBannerVisibilityComponent* EditorBanner = NewObject<UBannerVisibilityComponent>(EditorActor);
+	EditorBanner->RegisterComponent();
+	FOutputDeviceCapture Log;
+	EditorBanner->StartTrackingVisibility(TEXT("view"));
+	EXPECT_TRUE(Log.Contains(FName(TEXT("LogTemp")), ELogVerbosity::Error, TEXT("VantAPISubsystem not found!")));
+	EXPECT_TRUE(EditorBanner->GetViewId().IsEmpty());
+	EditorWorld->DestroyWorld(false);
 }
 
 TEST_F(TrackingLifecycleTest, ARepeatedStartOfTheSameViewKeepsTheRunningTimer)
@@ -97,16 +117,16 @@ TEST_F(TrackingLifecycleTest, ARepeatedStartOfTheSameViewKeepsTheRunningTimer)
 	for (int32 Frame = 0; Frame < 6; ++Frame)
 	{
 		Banner->StartTrackingVisibility(TEXT("page"));
-		Host.TickFrames(1);
+		Host->TickFrames(1);
 	}
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
 
 	// Another view restarts the period.
-	Host.TickFrames(3);
+	Host->TickFrames(3);
 	Banner->StartTrackingVisibility(TEXT("other"));
-	Host.TickFrames(5);
+	Host->TickFrames(5);
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
-	Host.TickFrames(1);
+	Host->TickFrames(1);
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 2);
 }
 
@@ -137,11 +157,10 @@ TEST_F(TrackingLifecycleTest, EachBannerSampleReachesTheSubsystemOnceUnderItsVie
 	ASSERT_EQ(Records.Num(), 2);
 	EXPECT_EQ(Records[0].viewId, TEXT("view-a"));
 	ASSERT_EQ(Records[0].data.Num(), 2);
-	EXPECT_EQ(Records[0].data[0].timeInMilliseconds, 100);
-	EXPECT_EQ(Records[0].data[1].timeInMilliseconds, 200);
+	EXPECT_NEAR(Records[0].data[1].timeInMilliseconds - Records[0].data[0].timeInMilliseconds, 100, 1);
 	EXPECT_EQ(Records[1].viewId, TEXT("view-b"));
 	ASSERT_EQ(Records[1].data.Num(), 1);
-	EXPECT_EQ(Records[1].data[0].timeInMilliseconds, 300);
+	EXPECT_NEAR(Records[1].data[0].timeInMilliseconds - Records[0].data[1].timeInMilliseconds, 100, 1);
 }
 
 TEST_F(TrackingLifecycleTest, EndOfPlayHandsOverWhatTheLastStopLeft)

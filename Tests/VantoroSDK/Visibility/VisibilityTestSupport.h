@@ -2,6 +2,7 @@
 
 #include "EngineHost.h"
 #include "HostScene.h"
+#include "Subsystem/SubsystemTestSupport.h"
 
 #include "API/Data/GameAPIDataStructs.h"
 #include "Components/BoxComponent.h"
@@ -14,6 +15,10 @@
 #include "VantAPISubsystem.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 /** Reaches the protected parts of the visibility components that the tests check directly. */
 struct FVisibilityComponentTestAccess
@@ -95,35 +100,76 @@ inline void SetMeshVertices(UProceduralMeshComponent* Mesh, const TArray<FVector
 	Mesh->CreateMeshSection_LinearColor(0, Vertices, Triangles, {}, {}, {}, {}, true);
 }
 
-/**
- * A game world in which the subsystem holds an advertisement configuration and play has begun; the camera looks
- * along -X from (100, 0, 0) at the origin, with a 90 degree field of view on a 1920 x 1080 viewport.
- */
-class FVisibilityTest : public testing::Test
+/** The service's answer to the game-details query carrying Config. */
+inline std::string ConfigAnswer(const FGameAdvertisementConfig& Config)
+{
+	const auto Flag = [](bool bValue) { return std::string(bValue ? "true" : "false"); };
+	return "{\"data\": {\"Game\": {\"gameAdvertisementConfig\": {\"angleViewEnabled\": " +
+		   Flag(Config.angleViewEnabled) + ", \"angleViewThreshold\": " + std::to_string(Config.angleViewThreshold) +
+		   ", \"isEnabled\": " + Flag(Config.isEnabled) +
+		   ", \"screenCoverageThreshold\": " + std::to_string(Config.screenCoverageThreshold) +
+		   ", \"snippetIntervalMs\": " + std::to_string(Config.snippetIntervalMs) + "}}}}";
+}
+
+/** A game on the fake service, with play begun and a scene to build in. */
+class FGameSceneTest : public SubsystemTest::FSubsystemTest
 {
 protected:
-	explicit FVisibilityTest(const FGameAdvertisementConfig& Config = TrackingConfig())
-		: Host(EWorldType::Game), Scene(Host)
+	void StartScene()
 	{
-		Subsystem()->GameAdvertisementConfig = MakeShared<FGameAdvertisementConfig, ESPMode::ThreadSafe>(Config);
-		Host.BeginPlay();
-		Scene.PlaceCamera(FVector(100.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), 90.f);
+		StartGame();
+		Scene = std::make_unique<FHostScene>(*Host);
 	}
+
+	UWorld* World() const { return Host->GetWorld(); }
+
+	std::unique_ptr<FHostScene> Scene;
+};
+
+/**
+ * A game in which the subsystem received Config from the service (none: the service failed to answer) and play
+ * has begun; the camera looks along -X from (100, 0, 0) at the origin, with a 90 degree field of view on a
+ * 1920 x 1080 viewport.
+ */
+class FVisibilityTest : public FGameSceneTest
+{
+protected:
+	explicit FVisibilityTest(const std::optional<FGameAdvertisementConfig>& Config = TrackingConfig())
+	{
+		if (Config)
+		{
+			Service.ScriptAnswer("GetGameDetails", ConfigAnswer(*Config));
+		}
+		else
+		{
+			Service.ScriptResponse("GetGameDetails", FFakeAdService::Status(500));
+		}
+		StartScene();
+		if (Config)
+		{
+			EXPECT_TRUE(Await([this] { return Subsystem()->GetGameAdvertisementConfig().IsValid(); }));
+		}
+		else
+		{
+			EXPECT_TRUE(AwaitRequests(1));
+		}
+		Scene->PlaceCamera(FVector(100.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0), 90.f);
+	}
+
+	/** The configuration the subsystem holds, to change between starts of tracking. */
+	FGameAdvertisementConfig& Config() const { return *Subsystem()->GetGameAdvertisementConfig(); }
 
 	/** Frames of 1/60 s covering Count periods of the tracking timer: each period fires once. */
 	void TickPeriods(int32 Count, double PeriodSeconds = 0.1)
 	{
-		Host.TickFrames(FMath::RoundToInt32(Count * PeriodSeconds * 60.0));
+		Host->TickFrames(FMath::RoundToInt32(Count * PeriodSeconds * 60.0));
 	}
-
-	UVantAPISubsystem* Subsystem() const { return UVantAPISubsystem::Get(Host.GetWorld()); }
-	UWorld* World() const { return Host.GetWorld(); }
 
 	/** An actor whose root is a procedural mesh with the given vertices (none: no section). */
 	AActor* SpawnMeshActor(const FVector& Location, const TArray<FVector>& Vertices,
 						   const FRotator& Rotation = FRotator::ZeroRotator)
 	{
-		AActor* Actor = Scene.SpawnActor<AActor>(Location, Rotation);
+		AActor* Actor = Scene->SpawnActor<AActor>(Location, Rotation);
 		UProceduralMeshComponent* Mesh = NewObject<UProceduralMeshComponent>(Actor);
 		Actor->SetRootComponent(Mesh);
 		Mesh->RegisterComponent();
@@ -138,7 +184,7 @@ protected:
 	/** An actor whose root is a box of half-size Extent: the volume of a decal. */
 	AActor* SpawnBoxActor(const FVector& Location, const FVector& Extent)
 	{
-		AActor* Actor = Scene.SpawnActor<AActor>(Location);
+		AActor* Actor = Scene->SpawnActor<AActor>(Location);
 		UBoxComponent* Box = NewObject<UBoxComponent>(Actor);
 		Box->SetBoxExtent(Extent);
 		Actor->SetRootComponent(Box);
@@ -168,8 +214,5 @@ protected:
 		}
 		return Shapes;
 	}
-
-	FEngineHost Host;
-	FHostScene Scene;
 };
 } // namespace VisibilityTest
