@@ -1,5 +1,6 @@
 #include "HttpTestSupport.h"
 
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -125,6 +126,54 @@ TEST(HttpTimeoutTest, ActivityTimeoutFromEngineConfigEndsASilentServer)
 	EXPECT_FALSE(Outcome->bConnectedSuccessfully);
 	EXPECT_EQ(Outcome->Request->GetFailureReason(), EHttpFailureReason::TimedOut);
 }
+
+/** Where a total limit of one second comes from; the other limits stay far beyond the guard. */
+struct FTotalLimitCase
+{
+	const char* Name;
+	std::string Ini;
+	std::function<void(IHttpRequest&)> Configure;
+};
+
+class HttpTotalTimeoutTest : public testing::TestWithParam<FTotalLimitCase>
+{
+};
+
+TEST_P(HttpTotalTimeoutTest, TotalLimitEndsAServerThatTricklesItsBody)
+{
+	const FEngineIniScope Ini(GetParam().Ini);
+	FHttpTestServer Server;
+	// A byte every half second passes the no-progress test for a whole minute.
+	Server.Route("/trickle",
+				 [](const FRecordedHttpRequest&)
+				 {
+					 FHttpTestResponse Answer = FHttpTestResponse::Text(200, std::string(120, 'x'));
+					 Answer.BytePause = std::chrono::milliseconds(500);
+					 return Answer;
+				 });
+	const auto Outcome = std::make_shared<FOutcome>();
+	const auto Request = MakeRequest(TEXT("GET"), Server.GetUrl("/trickle"), Outcome);
+	GetParam().Configure(*Request);
+	ASSERT_TRUE(Request->ProcessRequest());
+	TickUntilCompleted(*Outcome, std::chrono::seconds(20));
+	ASSERT_EQ(Outcome->Calls, 1);
+	EXPECT_FALSE(Outcome->bConnectedSuccessfully);
+	EXPECT_EQ(Outcome->Request->GetFailureReason(), EHttpFailureReason::TimedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+	TotalLimit, HttpTotalTimeoutTest,
+	testing::Values(FTotalLimitCase{"FromEngineConfig", "[HTTP]\nHttpTotalTimeout=1\n", [](IHttpRequest&) {}},
+					FTotalLimitCase{"SetOnTheRequest", "", [](IHttpRequest& Request) { Request.SetTimeout(1.0f); }},
+					FTotalLimitCase{"RequestOverridesConfig", "[HTTP]\nHttpTotalTimeout=600\n",
+									[](IHttpRequest& Request) { Request.SetTimeout(1.0f); }},
+					FTotalLimitCase{"ClearedBackToConfig", "[HTTP]\nHttpTotalTimeout=1\n",
+									[](IHttpRequest& Request)
+									{
+										Request.SetTimeout(600.0f);
+										Request.ClearTimeout();
+									}}),
+	[](const testing::TestParamInfo<FTotalLimitCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(HttpTimeoutTest, ShutdownFlushCancelsWhatOutlastsTheFlushLimit)
 {

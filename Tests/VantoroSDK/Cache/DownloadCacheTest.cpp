@@ -3,6 +3,7 @@
 #include "HttpModule.h"
 #include "ImageTestEncoders.h"
 
+#include <chrono>
 #include <fstream>
 
 using namespace CacheTest;
@@ -219,24 +220,67 @@ TEST_F(DownloadCacheTest, ClearCacheLetsAPendingDownloadFinishAndForgetsEverythi
 	EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(DownloadCacheTest, LeftoverTemporaryFilesGoWhenTheCacheFolderIsNextPrepared)
+TEST_F(DownloadCacheTest, OnlyTheCachesOwnOldTemporaryFilesAreSweptWhenTheFolderIsNextPrepared)
 {
 	const std::string Kept = CacheNameOf(u"kept");
-	PutInCache(Kept, "kept");
-	PutInCache(Kept + ".0123456789ABCDEF0123456789ABCDEF.tmp", "half");
-	PutInCache(Kept + ".tmp.4242.7", "half");
+	const std::string Own = Kept + ".0123456789ABCDEF0123456789ABCDEF.tmp";
+	const auto Old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+	struct FEntry
+	{
+		std::string Name;
+		bool bOld;
+		bool bSwept;
+	};
+	const FEntry Entries[] = {
+		{Kept, true, false},
+		{Own, true, true},
+		{Own + ".tmp.4242.7", true, true},
+		// A write in progress, maybe in another process that shares the folder.
+		{Kept + ".FEDCBA9876543210FEDCBA9876543210.tmp", false, false},
+		// Temporary files of others.
+		{"notes.tmp", true, false},
+		{Kept + ".tmp.4242.7", true, false},
+		{Kept + ".0123456789abcdef0123456789abcdef.tmp", true, false},
+		{Own + ".bak", true, false},
+	};
+	std::set<std::string> Expected = {"Folder.tmp"};
+	for (const FEntry& Entry : Entries)
+	{
+		PutInCache(Entry.Name, "half");
+		if (Entry.bOld)
+		{
+			std::filesystem::last_write_time(CacheFolder() / Entry.Name, Old);
+		}
+		if (!Entry.bSwept)
+		{
+			Expected.insert(Entry.Name);
+		}
+	}
 	std::filesystem::create_directories(CacheFolder() / "Folder.tmp");
 	Service.ServeFile("/banner.png", Ok("banner bytes"));
 
 	const TSharedRef<FFileOutcome> Outcome = Download(Url("/banner.png"));
-	EXPECT_EQ(CacheFolderEntries(), (std::set<std::string>{Kept, "Folder.tmp"}));
+	EXPECT_EQ(CacheFolderEntries(), Expected);
 	ASSERT_TRUE(TickUntil([&] { return Outcome->Calls > 0; }));
-	EXPECT_EQ(CacheFolderEntries(),
-			  (std::set<std::string>{Kept, "Folder.tmp", CacheNameOf(ToU16(Url("/banner.png")))}));
+	Expected.insert(CacheNameOf(ToU16(Url("/banner.png"))));
+	EXPECT_EQ(CacheFolderEntries(), Expected);
+}
 
-	PutInCache(Kept + ".FEDCBA9876543210FEDCBA9876543210.tmp", "half");
-	VantStorageManager::ClearCache();
-	EXPECT_FALSE(std::filesystem::exists(CacheFolder()));
+TEST_F(DownloadCacheTest, AnEmptyCachedFileIsAMissAndIsDownloadedAgain)
+{
+	// What a rename that reached the disk before its data leaves after a power loss.
+	const FString Banner = Url("/banner.png");
+	PutInCache(CacheNameOf(ToU16(Banner)), "");
+	Service.ServeFile("/banner.png", Ok("banner bytes"));
+	EXPECT_FALSE(VantStorageManager::IsFileCached(ToF(CacheNameOf(ToU16(Banner)))));
+
+	const TSharedRef<FFileOutcome> Outcome = Download(Banner);
+	EXPECT_EQ(Outcome->Calls, 0) << "an empty file is no cache hit";
+	ASSERT_TRUE(TickUntil([&] { return Outcome->Calls > 0; }));
+	EXPECT_TRUE(Outcome->bSuccess);
+	EXPECT_EQ(ReadFile(ToStd(Outcome->Path)), "banner bytes");
+	EXPECT_EQ(RequestsOn("/banner.png").size(), 1u);
+	EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(DownloadCacheTest, ACompletionNoDownloadWaitsForIsDropped)

@@ -80,8 +80,8 @@ TEST_F(TextureDownloadTest, FailuresAreOnlyLoggedAndNeverCallBack)
 	const FCase Cases[] = {
 		{"/dropped.png", FFakeAdService::DroppedConnection(), {"Failed to download image."}},
 		{"/reset.png", FFakeAdService::ResetMidBody(std::string(64 * 1024, 'x')), {"Failed to download image."}},
-		{"/missing.png",
-		 FFakeAdService::Status(404, TextureTest::HtmlPage()),
+		{"/page.png",
+		 FFakeAdService::Status(200, TextureTest::HtmlPage()),
 		 {"Unrecognized image format.", "Failed to create texture from image data."}},
 	};
 	for (const FCase& Case : Cases)
@@ -95,6 +95,19 @@ TEST_F(TextureDownloadTest, FailuresAreOnlyLoggedAndNeverCallBack)
 		EXPECT_EQ(Errors(), Case.Messages);
 		EXPECT_EQ(Outcome->Calls, 0);
 	}
+}
+
+TEST_F(TextureDownloadTest, AnErrorStatusIsNotDecodedEvenWhenItsBodyIsAnImage)
+{
+	// A CDN's "not found" placeholder picture.
+	const TextureTest::FImageCase Png = TextureTest::TwoByOneImages()[0];
+	Service.ServeFile("/gone.png", FFakeAdService::Status(404, AsText(Png.Bytes)));
+
+	const TSharedRef<FTextureOutcome> Outcome = DownloadTexture(Url("/gone.png"), TEXT("ad"));
+	ASSERT_TRUE(TickUntil([&] { return !Errors().empty(); }));
+	Host.TickFrames(3);
+	EXPECT_EQ(Errors(), std::vector<std::string>{"Failed to download image."});
+	EXPECT_EQ(Outcome->Calls, 0);
 }
 
 TEST_F(TextureDownloadTest, TheCallbackRunsAlsoWhenTheOperationsObjectIsGone)

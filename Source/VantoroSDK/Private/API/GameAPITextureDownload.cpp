@@ -1,5 +1,6 @@
 #include "API/GameAPI.h"
 
+#include "ClientSettings.h"
 #include "Engine/Texture2D.h"
 #include "HttpModule.h"
 #include "Utils/FileUtils.h"
@@ -10,6 +11,7 @@ void GameAPI::DownloadTexture(const FString& URL, const FString& Identifier,
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 	Request->SetURL(URL);
 	Request->SetVerb(TEXT("GET"));
+	Request->SetTimeout(FClientSettings::Load().DownloadTimeoutSeconds);
 	// The completion reads nothing of this object, so it runs on a copy: the client may be gone by then.
 	Request->OnProcessRequestComplete().BindLambda(
 		[Operations = *this, Identifier, Callback = MoveTemp(Callback)](
@@ -22,7 +24,9 @@ void GameAPI::OnTextureDownloaded(FHttpRequestPtr Request, const FHttpResponsePt
 								  bool bWasSuccessful, TFunction<void(UTexture2D*, const FString&)> Callback)
 {
 	(void)Request;
-	if (!bWasSuccessful || !Response.IsValid())
+	// A CDN's error page may itself be an image, a placeholder that must not become the ad.
+	if (!bWasSuccessful || !Response.IsValid() || Response->GetResponseCode() < 200 ||
+		Response->GetResponseCode() > 299)
 	{
 		UE_LOG(LogTemp, Error, TEXT("Failed to download image."));
 		return;

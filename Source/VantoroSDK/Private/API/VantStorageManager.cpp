@@ -1,6 +1,8 @@
 #include "API/VantStorageManager.h"
 
+#include "ClientSettings.h"
 #include "GenericPlatform/GenericPlatformFile.h"
+#include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
 #include "HttpModule.h"
 #include "Misc/FileHelper.h"
@@ -22,18 +24,80 @@ FString TemporaryFileName(const FString& CacheFileName)
 	return CacheFileName + TEXT(".") + FGuid::NewGuid().ToString(EGuidFormats::Digits) + TEXT(".tmp");
 }
 
-/** Collects the files in the cache folder that a write cut short by a crash or power loss left behind. */
+/** Temporary files older than this are left over from a write that a crash or power loss cut short. */
+constexpr double LeftoverAgeSeconds = 60.0 * 60.0;
+
+bool IsHexDigits(const FString& Text, int32 Start, int32 Count)
+{
+	if (Start + Count > Text.Len())
+	{
+		return false;
+	}
+	for (int32 Index = Start; Index < Start + Count; ++Index)
+	{
+		const TCHAR Char = Text[Index];
+		if (!((Char >= TEXT('0') && Char <= TEXT('9')) || (Char >= TEXT('A') && Char <= TEXT('F'))))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+bool IsDecimalDigits(const FString& Text)
+{
+	if (Text.IsEmpty())
+	{
+		return false;
+	}
+	for (const TCHAR Char : Text)
+	{
+		if (Char < TEXT('0') || Char > TEXT('9'))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+/**
+ * True for a name that TemporaryFileName made, alone or with the suffix ".tmp.<process>.<counter>" of the file
+ * layer's own temporary beneath it; other files in the folder may belong to someone else.
+ */
+bool IsOwnTemporaryFileName(const FString& Name)
+{
+	constexpr int32 DigestDigits = 40;
+	constexpr int32 GuidDigits = 32;
+	const FString Own = TEXT(".tmp");
+	constexpr int32 OwnLength = DigestDigits + 1 + GuidDigits + 4;
+	if (Name.Len() < OwnLength || !IsHexDigits(Name, 0, DigestDigits) || Name[DigestDigits] != TEXT('.') ||
+		!IsHexDigits(Name, DigestDigits + 1, GuidDigits) ||
+		!Name.Mid(DigestDigits + 1 + GuidDigits, 4).Equals(Own, ESearchCase::CaseSensitive))
+	{
+		return false;
+	}
+	if (Name.Len() == OwnLength)
+	{
+		return true;
+	}
+	TArray<FString> Suffix;
+	Name.RightChop(OwnLength).ParseIntoArray(Suffix, TEXT("."), false);
+	return Suffix.Num() == 4 && Suffix[0].IsEmpty() && Suffix[1] == TEXT("tmp") && IsDecimalDigits(Suffix[2]) &&
+		   IsDecimalDigits(Suffix[3]);
+}
+
+/** Collects the cache's own temporary files in the cache folder that are old enough to be leftovers. */
 class FLeftoverTemporaryFiles final : public IPlatformFile::FDirectoryVisitor
 {
 public:
 	virtual bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) override
 	{
-		// A write in progress carries ".tmp" in its name, also when the file layer beneath writes through a
-		// temporary of its own; cache file names are bare hex digits.
 		const FString Path(FilenameOrDirectory);
 		int32 LastSeparator = INDEX_NONE;
 		Path.FindLastChar(TEXT('/'), LastSeparator);
-		if (!bIsDirectory && Path.RightChop(LastSeparator + 1).Contains(TEXT(".tmp")))
+		// A younger one may be a write in progress, in this process or another that shares the folder.
+		if (!bIsDirectory && IsOwnTemporaryFileName(Path.RightChop(LastSeparator + 1)) &&
+			IFileManager::Get().GetFileAgeSeconds(*Path) > LeftoverAgeSeconds)
 		{
 			Files.Add(Path);
 		}
@@ -42,6 +106,25 @@ public:
 
 	TArray<FString> Files;
 };
+
+/**
+ * True when a non-empty file is cached at the path. An empty one is what a rename that reached the disk before
+ * the data did leaves after a power loss; it is deleted, so that the file is downloaded again.
+ */
+bool TakeCachedFile(const FString& FilePath)
+{
+	const int64 Size = IFileManager::Get().FileSize(*FilePath);
+	if (Size == 0)
+	{
+		FPlatformFileManager::Get().GetPlatformFile().DeleteFile(*FilePath);
+	}
+	return Size > 0;
+}
+
+bool IsCachedFile(const FString& FilePath)
+{
+	return IFileManager::Get().FileSize(*FilePath) > 0;
+}
 
 void DeleteLeftoverTemporaryFiles(IPlatformFile& PlatformFile, const FString& CacheDirectory)
 {
@@ -76,7 +159,7 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 	const FString FileName = GetCacheFileName(URL);
 	const FString FilePath = FPaths::Combine(CacheDirectory, FileName);
 
-	if (FPaths::FileExists(FilePath))
+	if (TakeCachedFile(FilePath))
 	{
 		Callback(FilePath, true);
 		return;
@@ -111,6 +194,8 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 	Request->SetURL(URL);
 	Request->SetVerb(TEXT("GET"));
 	Request->SetHeader(TEXT("User-Agent"), TEXT("MyPlugin/1.0"));
+	// A server that trickles the file would otherwise hold every later request for it on this one for ever.
+	Request->SetTimeout(FClientSettings::Load().DownloadTimeoutSeconds);
 	Request->OnProcessRequestComplete().BindStatic(&VantStorageManager::OnFileDownloadComplete);
 	Request->ProcessRequest();
 }
@@ -165,7 +250,7 @@ void VantStorageManager::DownloadOrLoadModel(const FString& ModelURL, const FStr
 	const FString CacheDirectory = GetBaseCacheDirectory();
 	const FString ModelPath = FPaths::Combine(CacheDirectory, GetCacheFileName(ModelURL));
 	const FString TexturePath = FPaths::Combine(CacheDirectory, GetCacheFileName(TextureURL));
-	if (FPaths::FileExists(ModelPath) && FPaths::FileExists(TexturePath))
+	if (IsCachedFile(ModelPath) && IsCachedFile(TexturePath))
 	{
 		Callback(ModelPath, TexturePath, true);
 		return;
@@ -211,7 +296,7 @@ void VantStorageManager::DownloadOrLoadModel(const FString& ModelURL, const FStr
 UTexture2D* VantStorageManager::LoadTextureFromFile(const FString& URL)
 {
 	const FString FilePath = FPaths::Combine(GetBaseCacheDirectory(), GetCacheFileName(URL));
-	if (!FPaths::FileExists(FilePath))
+	if (!IsCachedFile(FilePath))
 	{
 		return nullptr;
 	}
@@ -225,7 +310,7 @@ UTexture2D* VantStorageManager::LoadTextureFromFile(const FString& URL)
 
 bool VantStorageManager::IsFileCached(const FString& FileName)
 {
-	return FPaths::FileExists(FPaths::Combine(GetBaseCacheDirectory(), FileName));
+	return IsCachedFile(FPaths::Combine(GetBaseCacheDirectory(), FileName));
 }
 
 void VantStorageManager::ClearCache()

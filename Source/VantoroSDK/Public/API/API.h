@@ -20,11 +20,17 @@ class VANTOROSDK_API API
 public:
 	API(const FString& InAPIKey, const FString& InPrivateKey, const EAPIEnv& Env);
 	API();
+	API(const API& Other) = default;
+	/** Wipes the key text it replaces. */
+	API& operator=(const API& Other);
+	/** Wipes the private key text. */
+	~API();
 
 	FString GetUrl() const { return URL; }
 	void SetURL(const FString& InURL) { URL = InURL; }
 	void SetAPIKey(const FString& InAPIKey) { APIKey = InAPIKey; }
-	void SetPrivateKey(const FString& InPrivateKey) { PrivateKey = InPrivateKey; }
+	/** Wipes the key text it replaces. */
+	void SetPrivateKey(const FString& InPrivateKey);
 	FString GetAuthToken() const { return AuthToken; }
 	void SetAuthToken(const FString& InAuthToken) { AuthToken = InAuthToken; }
 	bool IsAutorized() const { return !AuthToken.IsEmpty(); }
@@ -39,7 +45,11 @@ public:
 	/** The Base64 RSA SHA-256 signature of Text, or empty on any failure. */
 	FString SignQueryInput(FString& Text, const FString& InPrivateKeyPEM);
 
-	/** Builds, signs and starts the request; the answer arrives later through Callback, exactly once. */
+	/**
+	 * Builds, signs and starts the request; the answer arrives later through Callback, exactly once, also when this
+	 * object is gone by then. A plain http endpoint whose host is no loopback address is refused with an Error: the
+	 * request then goes out empty to no address, and fails.
+	 */
 	template <typename T>
 	void SendGraphQLRequest(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName,
 							const TFunction<void(const T&, bool)>& Callback)
@@ -57,17 +67,21 @@ public:
 	{
 		const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request =
 			CreateGraphQLRequest(Query, Variables, OperationName);
+		// The client may be destroyed before the answer arrives, so the completion holds nothing of it.
 		auto OnGraphQLRequestComplete =
-			[this, SelectedRootField, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse, bool bSucceeded)
-		{ HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, SelectedRootField, Callback); };
+			[SelectedRootField, Callback](FHttpRequestPtr InRequest, FHttpResponsePtr InResponse, bool bSucceeded)
+		{ API::HandleGraphQLResponse<T>(InRequest, InResponse, bSucceeded, SelectedRootField, Callback); };
 		Request->OnProcessRequestComplete().BindLambda(MoveTemp(OnGraphQLRequestComplete));
 		Request->ProcessRequest();
 	}
 
-	/** Checks the HTTP outcome, parses the body and decodes "data" into a T by name; calls Callback once. */
+	/**
+	 * Checks the HTTP outcome, parses the body and decodes "data" into a T by name; calls Callback once. A body
+	 * longer than MaxGraphQLResponseBodySize ([VantoroSDK] in the game config, 16 MiB by default) fails unread.
+	 */
 	template <typename T>
-	void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
-							   const TFunction<void(const T&, bool)>& Callback)
+	static void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
+									  const TFunction<void(const T&, bool)>& Callback)
 	{
 		HandleGraphQLResponse<T>(Request, Response, bSucceeded, FString(), Callback);
 	}
@@ -77,8 +91,8 @@ public:
 	 * such member the property keeps its default. An empty SelectedRootField decodes by name.
 	 */
 	template <typename T>
-	void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
-							   const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
+	static void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
+									  const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
 	{
 		(void)Request;
 		const TSharedPtr<FJsonObject> Data = ReadGraphQLData(Response, bSucceeded);
@@ -100,6 +114,9 @@ public:
 	}
 
 private:
+	/** The key read from PrivateKey, kept for the requests that follow; shared by copies of this object. */
+	struct FSigningKey;
+
 	/**
 	 * The "data" object of a completed request, or null after showing or logging why there is none: a failed
 	 * request or a status outside 200 to 206, a body that is no JSON object, GraphQL errors, or no "data" object.
@@ -117,8 +134,10 @@ private:
 												   const FString& SelectedRootField);
 
 	FString Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
-											const FString& InAPIKey, const FString& InPrivateKeyPEM,
+											const FString& InAPIKey, const FSigningKey& Key,
 											const FString& InAuthToken);
+	/** The key for PrivateKey, read again only when the text has changed. */
+	const FSigningKey& GetSigningKey();
 	FString QueryInput(const FString& Query, const FString& Variables);
 	FString PrivateKeyPEM(FString& Key);
 	FString Base64Encode(const TArray<uint8>& Bytes);
@@ -128,4 +147,5 @@ private:
 	FString APIKey;
 	FString PrivateKey;
 	FString AuthToken;
+	TSharedPtr<FSigningKey> SigningKey;
 };

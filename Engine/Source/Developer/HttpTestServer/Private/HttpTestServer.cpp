@@ -305,7 +305,8 @@ struct FHttpTestServer::FImpl
 
 		const bool bGenerated = Answer.GeneratedBodyBytes > 0;
 		const size_t Total = bGenerated ? static_cast<size_t>(Answer.GeneratedBodyBytes) : Answer.Body.size();
-		if (!bGenerated && !Answer.bChunked)
+		const std::chrono::milliseconds BytePause = Answer.BytePause;
+		if (!bGenerated && !Answer.bChunked && BytePause.count() == 0)
 		{
 			if (Answer.Status != 204 && Answer.Status != 304)
 			{
@@ -316,13 +317,21 @@ struct FHttpTestServer::FImpl
 
 		// Filler or the scripted body, in pieces, so huge bodies never sit in memory whole.
 		const std::string Body = bGenerated ? std::string() : Answer.Body;
-		const auto WritePiece = [this, Body, bGenerated, Total](size_t Offset, httplib::DataSink& Sink)
+		const auto WritePiece = [this, Body, bGenerated, Total, BytePause](size_t Offset, httplib::DataSink& Sink)
 		{
+			if (BytePause.count() > 0)
+			{
+				std::unique_lock<std::mutex> Lock(Mutex);
+				if (StopSignal.wait_for(Lock, BytePause, [this] { return bStopping.load(); }))
+				{
+					return false;
+				}
+			}
 			if (bStopping.load())
 			{
 				return false;
 			}
-			const size_t Count = std::min(BodyPiece, Total - Offset);
+			const size_t Count = BytePause.count() > 0 ? size_t{1} : std::min(BodyPiece, Total - Offset);
 			if (bGenerated)
 			{
 				const std::string Filler(Count, 'x');

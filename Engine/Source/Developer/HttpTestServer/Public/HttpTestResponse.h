@@ -33,6 +33,8 @@ struct FHttpTestResponse
 	bool bChunked = false;
 	/** Waits this long before answering; a stopping server cuts the wait short. */
 	std::chrono::milliseconds Delay{0};
+	/** When non-zero, the body goes out one byte at a time, each after a pause this long. */
+	std::chrono::milliseconds BytePause{0};
 	EHttpTestFault Fault = EHttpTestFault::None;
 	std::string RawReply;
 

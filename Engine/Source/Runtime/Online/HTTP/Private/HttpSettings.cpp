@@ -33,6 +33,7 @@ FHttpSettings FHttpSettings::Load()
 	ReadPositive(TEXT("HttpConnectionTimeout"), Settings.ConnectTimeoutSeconds);
 	ReadPositive(TEXT("HttpActivityTimeout"), Settings.ActivityTimeoutSeconds);
 	ReadPositive(TEXT("FlushTimeLimit"), Settings.FlushTimeLimitSeconds);
+	ReadPositive(TEXT("HttpTotalTimeout"), Settings.TotalTimeoutSeconds);
 
 	int64 MaxBody = 0;
 	if (GConfig->GetInt64(Section, TEXT("MaxResponseBodySize"), MaxBody, GEngineIni) && MaxBody > 0)

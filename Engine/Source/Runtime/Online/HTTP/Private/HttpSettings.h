@@ -13,6 +13,8 @@ struct FHttpSettings
 	double ConnectTimeoutSeconds = 30.0;
 	/** HttpActivityTimeout: seconds without a single byte moving before the request fails. */
 	double ActivityTimeoutSeconds = 60.0;
+	/** HttpTotalTimeout: seconds a whole request may take; 0 for no limit. IHttpRequest::SetTimeout overrides it. */
+	double TotalTimeoutSeconds = 0.0;
 	/** MaxResponseBodySize: bytes; a longer body fails the request. */
 	int64 MaxResponseBodyBytes = 256ll * 1024 * 1024;
 	/** ExtraCACertFile: a PEM file trusted beside the system's CA store; empty for none. */

@@ -213,6 +213,22 @@ void FCurlHttpRequest::SetHeader(const FString& HeaderName, const FString& Heade
 	Headers.Add(FHeaderField{HeaderName, HeaderValue});
 }
 
+void FCurlHttpRequest::SetTimeout(float InTimeoutSecs)
+{
+	if (CanChange(TEXT("SetTimeout")))
+	{
+		Timeout = InTimeoutSecs;
+	}
+}
+
+void FCurlHttpRequest::ClearTimeout()
+{
+	if (CanChange(TEXT("ClearTimeout")))
+	{
+		Timeout.Reset();
+	}
+}
+
 bool FCurlHttpRequest::ProcessRequest()
 {
 	check(IsInGameThread());
@@ -272,6 +288,10 @@ bool FCurlHttpRequest::ProcessRequest()
 	Transfer.ConnectTimeoutMs = ToWholeUnits(Settings.ConnectTimeoutSeconds * 1000.0);
 	Transfer.ActivityTimeoutSeconds = ToWholeUnits(Settings.ActivityTimeoutSeconds);
 	Transfer.MaxResponseBytes = Settings.MaxResponseBodyBytes;
+	const double TotalSeconds =
+		Timeout.IsSet() ? static_cast<double>(Timeout.GetValue()) : Settings.TotalTimeoutSeconds;
+	// NaN and non-positive values set no limit.
+	Transfer.TotalTimeoutMs = TotalSeconds > 0.0 ? ToWholeUnits(TotalSeconds * 1000.0) : 0;
 	TransferId = Engine.Start(Self, std::move(Transfer));
 	return true;
 }

@@ -25,6 +25,9 @@ public:
 	void SetContent(TArray<uint8>&& ContentPayload) override;
 	void SetContentAsString(const FString& ContentString) override;
 	void SetHeader(const FString& HeaderName, const FString& HeaderValue) override;
+	void SetTimeout(float InTimeoutSecs) override;
+	void ClearTimeout() override;
+	TOptional<float> GetTimeout() const override { return Timeout; }
 	bool ProcessRequest() override;
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
 	void CancelRequest() override;
@@ -52,6 +55,7 @@ private:
 	TArray<FHeaderField> Headers;
 	TArray<FHttpHeaderCall> HeaderCallLog;
 	TArray<uint8> Content;
+	TOptional<float> Timeout;
 	FHttpRequestCompleteDelegate CompleteDelegate;
 	FHttpResponsePtr Response;
 	EHttpRequestStatus::Type Status = EHttpRequestStatus::NotStarted;

@@ -69,6 +69,11 @@ struct FCurlHttpThread::FTransfer
 		Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Request.ConnectTimeoutMs));
 		Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
 		Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(Request.ActivityTimeoutSeconds));
+		// A server that trickles a byte now and then passes the low-speed test; only a total limit ends it.
+		if (Request.TotalTimeoutMs > 0)
+		{
+			Set(CURLOPT_TIMEOUT_MS, static_cast<long>(Request.TotalTimeoutMs));
+		}
 		if (Request.MaxResponseBytes > 0)
 		{
 			// Refuses an announced oversized body before any of it arrives; ReceiveBody catches the rest.

@@ -28,6 +28,8 @@ struct FCurlTransferRequest
 	TArray<uint8> Body;
 	int64 ConnectTimeoutMs = 0;
 	int64 ActivityTimeoutSeconds = 0;
+	/** The whole transfer's limit; 0 for none. */
+	int64 TotalTimeoutMs = 0;
 	int64 MaxResponseBytes = 0;
 	/** PEM bundle that replaces curl's default CA file; null keeps the system store alone. */
 	std::shared_ptr<const std::string> CABundle;

@@ -6,6 +6,7 @@
 #include "Delegates/Delegate.h"
 #include "HttpFwd.h"
 #include "Interfaces/IHttpBase.h"
+#include "Misc/Optional.h"
 
 namespace EHttpRequestStatus
 {
@@ -29,7 +30,7 @@ enum class EHttpFailureReason : uint8
 	/** Unknown host, refused or reset connection, TLS failure, broken answer. */
 	ConnectionError,
 	Cancelled,
-	/** The connect or no-progress time limit ran out. */
+	/** The connect, no-progress or total time limit ran out. */
 	TimedOut,
 	/** Could not start (empty or malformed URL, unusable settings) or the answer broke a limit. */
 	Other,
@@ -70,6 +71,16 @@ public:
 	 * failed, on the next FHttpManager::Tick. Each request completes at most once.
 	 */
 	virtual bool ProcessRequest() = 0;
+
+	/**
+	 * Seconds the whole request may take, from ProcessRequest to the last byte of the answer; it then fails as
+	 * TimedOut. Replaces [HTTP] HttpTotalTimeout for this request; a value that is not positive sets no limit.
+	 */
+	virtual void SetTimeout(float InTimeoutSecs) = 0;
+	/** Back to [HTTP] HttpTotalTimeout. */
+	virtual void ClearTimeout() = 0;
+	/** The time limit set with SetTimeout, if any. */
+	virtual TOptional<float> GetTimeout() const = 0;
 
 	/** Called once on the game thread when the request completes, then unbound. */
 	virtual FHttpRequestCompleteDelegate& OnProcessRequestComplete() = 0;

@@ -1,0 +1,51 @@
+#include "HAL/FileManager.h"
+
+#include "HAL/FilesystemPath.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+namespace fs = std::filesystem;
+using UE::Core::Private::ToFilesystemPath;
+
+class FFileManager final : public IFileManager
+{
+public:
+	int64 FileSize(const TCHAR* Filename) override
+	{
+		const fs::path Path = ToFilesystemPath(Filename);
+		std::error_code Error;
+		if (!fs::is_regular_file(Path, Error))
+		{
+			return -1;
+		}
+		const std::uintmax_t Size = fs::file_size(Path, Error);
+		return Error ? -1 : static_cast<int64>(Size);
+	}
+
+	double GetFileAgeSeconds(const TCHAR* Filename) override
+	{
+		const fs::path Path = ToFilesystemPath(Filename);
+		std::error_code Error;
+		if (!fs::is_regular_file(Path, Error))
+		{
+			return -1.0;
+		}
+		const fs::file_time_type Modified = fs::last_write_time(Path, Error);
+		if (Error)
+		{
+			return -1.0;
+		}
+		return std::chrono::duration<double>(fs::file_time_type::clock::now() - Modified).count();
+	}
+};
+} // namespace
+
+IFileManager& IFileManager::Get()
+{
+	static FFileManager Manager;
+	return Manager;
+}

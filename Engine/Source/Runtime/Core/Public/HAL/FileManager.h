@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CoreTypes.h"
+
+/** File queries beside IPlatformFile; usable from any thread. */
+class CORE_API IFileManager
+{
+public:
+	static IFileManager& Get();
+
+	virtual ~IFileManager() = default;
+
+	/** The size in bytes of the regular file (or the file a link points to) at the path; -1 when there is none. */
+	virtual int64 FileSize(const TCHAR* Filename) = 0;
+
+	/** Seconds since the file at the path was last modified (negative for a time ahead of the clock); -1 when there is
+	 * none. */
+	virtual double GetFileAgeSeconds(const TCHAR* Filename) = 0;
+};

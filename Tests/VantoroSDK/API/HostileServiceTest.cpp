@@ -1,0 +1,176 @@
+#include "TransportTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+using namespace TransportTest;
+
+namespace
+{
+/** Only Error lines: what a failure leaves in the log. */
+TArray<FString> ErrorsIn(const FOutputDeviceCapture& Log)
+{
+	TArray<FString> Errors;
+	for (const FCapturedLogLine& Line : Log.GetLines())
+	{
+		if (Line.Verbosity <= ELogVerbosity::Error)
+		{
+			Errors.Add(Line.Message);
+		}
+	}
+	return Errors;
+}
+
+/** A ServeAd answer padded with spaces to exactly Size bytes. */
+std::string ServeAdAnswerOfSize(size_t Size)
+{
+	std::string Body = "{\"data\": {\"ServeAd\": {\"adId\": \"a-1\"}}}";
+	Body.resize(std::max(Size, Body.size()), ' ');
+	return Body;
+}
+
+struct FBodyCapCase
+{
+	const char* Name;
+	std::string GameIni;
+	size_t BodyBytes;
+	bool bDecoded;
+	const TCHAR* Error;
+};
+
+const FBodyCapCase BodyCapCases[] = {
+	{"AtTheConfiguredCap", "[VantoroSDK]\nMaxGraphQLResponseBodySize=4096\n", 4096, true, nullptr},
+	{"PastTheConfiguredCap", "[VantoroSDK]\nMaxGraphQLResponseBodySize=4096\n", 4097, false,
+	 TEXT("GraphQL response of 4097 bytes is larger than MaxGraphQLResponseBodySize (4096 bytes).")},
+	{"PastTheDefaultCap", "", 16 * 1024 * 1024 + 1, false,
+	 TEXT("GraphQL response of 16777217 bytes is larger than MaxGraphQLResponseBodySize (16777216 bytes).")},
+};
+
+class GraphQLBodyCapTest : public FTransportTest, public testing::WithParamInterface<FBodyCapCase>
+{
+};
+
+TEST_P(GraphQLBodyCapTest, AnAnswerPastTheCapFailsUnread)
+{
+	const FProjectScope Project(GetParam().GameIni);
+	Service.ScriptAnswer("ServeAd", ServeAdAnswerOfSize(GetParam().BodyBytes));
+	FOutputDeviceCapture Log;
+	const FOutcome<FServeAdResponse> Outcome =
+		Send<FServeAdResponse>(TEXT("query ServeAd { ServeAd }"), FGraphQLVariables(), TEXT("ServeAd"));
+	EXPECT_EQ(Outcome.Calls, 1);
+	EXPECT_EQ(Outcome.bSuccess, GetParam().bDecoded);
+	EXPECT_EQ(Outcome.Value.ServeAd.AdId, GetParam().bDecoded ? TEXT("a-1") : TEXT(""));
+	const TArray<FString> Errors = ErrorsIn(Log);
+	if (GetParam().Error == nullptr)
+	{
+		EXPECT_EQ(Errors.Num(), 0);
+	}
+	else
+	{
+		ASSERT_EQ(Errors.Num(), 1);
+		EXPECT_EQ(Errors[0], GetParam().Error);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyCap, GraphQLBodyCapTest, testing::ValuesIn(BodyCapCases),
+						 [](const testing::TestParamInfo<FBodyCapCase>& Info) { return std::string(Info.param.Name); });
+
+using HostileServiceTest = FTransportTest;
+
+TEST_F(HostileServiceTest, AServerThatTricklesItsAnswerIsCutOffAtTheTotalLimit)
+{
+	// The engine's own limits would let this answer run for a minute: a byte every half second is progress.
+	const FProjectScope Project("[VantoroSDK]\nGraphQLRequestTimeout=1\n");
+	FHttpTestResponse Trickle = FHttpTestResponse::Text(200, ServeAdAnswerOfSize(120));
+	Trickle.BytePause = std::chrono::milliseconds(500);
+	Service.ScriptResponse("ServeAd", Trickle);
+	GEngine->ClearOnScreenDebugMessages();
+	const FOutcome<FServeAdResponse> Outcome =
+		Send<FServeAdResponse>(TEXT("query ServeAd { ServeAd }"), FGraphQLVariables(), TEXT("ServeAd"));
+	EXPECT_EQ(Outcome.Calls, 1);
+	EXPECT_FALSE(Outcome.bSuccess);
+	const TArray<FScreenMessageString>& Screen = GEngine->GetOnScreenDebugMessageLog();
+	ASSERT_EQ(Screen.Num(), 1);
+	EXPECT_EQ(Screen[0].ScreenMessage, TEXT("Request Failed"));
+}
+
+TEST_F(HostileServiceTest, TheAnswerReachesItsCallbackAfterTheClientIsGone)
+{
+	Service.ScriptResponse("ServeAd", FFakeAdService::Delayed(FHttpTestResponse::Text(200, ReadFixture("ServeAd.json")),
+															  std::chrono::milliseconds(200)));
+	TUniquePtr<API> Doomed = MakeUnique<API>(Client);
+	const TSharedRef<FOutcome<FServeAdResponse>> Outcome = MakeShared<FOutcome<FServeAdResponse>>();
+	Doomed->SendGraphQLRequest<FServeAdResponse>(TEXT("query ServeAd { ServeAd }"), FGraphQLVariables(),
+												 TEXT("ServeAd"),
+												 [Outcome](const FServeAdResponse& Value, bool bSuccess)
+												 {
+													 ++Outcome->Calls;
+													 Outcome->bSuccess = bSuccess;
+													 Outcome->Value = Value;
+												 });
+	Doomed.Reset();
+	Host.TickUntil([&Outcome] { return Outcome->Calls > 0; }, 30.0);
+	Host.TickFrames(3);
+	EXPECT_EQ(Outcome->Calls, 1);
+	EXPECT_TRUE(Outcome->bSuccess);
+	EXPECT_FALSE(Outcome->Value.ServeAd.AdId.IsEmpty());
+}
+
+struct FEndpointCase
+{
+	const char* Name;
+	std::string Url;
+	bool bRefused;
+};
+
+// Nothing listens on port 9 of a loopback address, so an accepted endpoint fails in the HTTP layer instead.
+const FEndpointCase EndpointCases[] = {
+	{"PlainHttpToAPublicHost", "http://api.vantoro.example/graphql", true},
+	{"PlainHttpUpperCaseScheme", "HTTP://api.vantoro.example/graphql", true},
+	{"LoopbackAsASubdomain", "http://127.0.0.1.vantoro.example/graphql", true},
+	{"LocalhostAsASubdomain", "http://localhost.vantoro.example:9/graphql", true},
+	{"UserPartBeforeALoopbackLookalike", "http://127.0.0.1@api.vantoro.example/graphql", true},
+	{"PrivateNetworkAddress", "http://10.0.0.1:9/graphql", true},
+	{"Localhost", "http://localhost:9/graphql", false},
+	{"LoopbackV4", "http://127.0.0.1:9/graphql", false},
+	{"OtherLoopbackV4", "http://127.42.0.7:9/graphql", false},
+	{"LoopbackV6", "http://[::1]:9/graphql", false},
+	{"Https", "https://127.0.0.1:9/graphql", false},
+};
+
+class EndpointSchemeTest : public FTransportTest, public testing::WithParamInterface<FEndpointCase>
+{
+};
+
+TEST_P(EndpointSchemeTest, PlainHttpGoesOnlyToALoopbackHost)
+{
+	Client.SetURL(ToF(GetParam().Url));
+	Client.SetAuthToken(TEXT("login-token"));
+	FOutputDeviceCapture Log;
+	const FOutcome<FServeAdResponse> Outcome =
+		Send<FServeAdResponse>(TEXT("query ServeAd { ServeAd }"), FGraphQLVariables(), TEXT("ServeAd"));
+	EXPECT_EQ(Outcome.Calls, 1);
+	EXPECT_FALSE(Outcome.bSuccess);
+	int32 Refusals = 0;
+	for (const FString& Error : ErrorsIn(Log))
+	{
+		Refusals += Error.StartsWith(TEXT("Refused to send a request over plain http")) ? 1 : 0;
+	}
+	EXPECT_EQ(Refusals, GetParam().bRefused ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endpoints, EndpointSchemeTest, testing::ValuesIn(EndpointCases),
+						 [](const testing::TestParamInfo<FEndpointCase>& Info)
+						 { return std::string(Info.param.Name); });
+
+TEST_F(HostileServiceTest, ALoopbackPlainHttpEndpointIsServed)
+{
+	ASSERT_EQ(Service.GetEndpoint().rfind("http://127.0.0.1:", 0), 0u);
+	Service.ScriptAnswer("ServeAd", ReadFixture("ServeAd.json"));
+	const FOutcome<FServeAdResponse> Outcome =
+		Send<FServeAdResponse>(TEXT("query ServeAd { ServeAd }"), FGraphQLVariables(), TEXT("ServeAd"));
+	EXPECT_TRUE(Outcome.bSuccess);
+	EXPECT_EQ(Service.GetRequestCount(), 1);
+}
+} // namespace
