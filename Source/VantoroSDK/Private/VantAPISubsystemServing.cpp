@@ -55,7 +55,11 @@ TArray<TWeakObjectPtr<AAdBase>> ActorsServing(const TArray<TWeakObjectPtr<AAdBas
 	return Actors;
 }
 
-void RemoveActor(TArray<TWeakObjectPtr<AAdBase>>& Registry, const AAdBase* Actor)
+/**
+ * Removes every entry of Actor, keeping the order of the rest, and the entries of actors that are gone: an actor
+ * destroyed before it began play never unregisters.
+ */
+void RemoveFromRegistry(TArray<TWeakObjectPtr<AAdBase>>& Registry, const AAdBase* Actor)
 {
 	Registry.RemoveAll([Actor](const TWeakObjectPtr<AAdBase>& Entry)
 					   { return !Entry.IsValid() || Entry.Get() == Actor; });
@@ -106,18 +110,18 @@ TArray<FString> UniquePlacementIds(const TArray<AAdBase*>& Placements)
 
 void UVantAPISubsystem::RegisterAdSurface(AAdBase* Actor)
 {
-	RegisteredAdSurfaces.RemoveAll([](const TWeakObjectPtr<AAdBase>& Entry) { return !Entry.IsValid(); });
+	RemoveFromRegistry(RegisteredAdSurfaces, nullptr);
 	RegisteredAdSurfaces.Add(Actor);
 }
 
 void UVantAPISubsystem::UnregisterAdSurface(AAdBase* Actor)
 {
-	RemoveActor(RegisteredAdSurfaces, Actor);
+	RemoveFromRegistry(RegisteredAdSurfaces, Actor);
 }
 
 void UVantAPISubsystem::RegisterBOPlacement(AAdBase* Actor)
 {
-	RegisteredBOPlacements.RemoveAll([](const TWeakObjectPtr<AAdBase>& Entry) { return !Entry.IsValid(); });
+	RemoveFromRegistry(RegisteredBOPlacements, nullptr);
 	if (!RegisteredBOPlacements.Contains(Actor))
 	{
 		RegisteredBOPlacements.Add(Actor);
@@ -126,7 +130,7 @@ void UVantAPISubsystem::RegisterBOPlacement(AAdBase* Actor)
 
 void UVantAPISubsystem::UnregisterBOPlacement(AAdBase* Actor)
 {
-	RemoveActor(RegisteredBOPlacements, Actor);
+	RemoveFromRegistry(RegisteredBOPlacements, Actor);
 }
 
 void UVantAPISubsystem::ServeAdSurfaces(FString email, FString username, FString brandId)
@@ -193,6 +197,7 @@ void UVantAPISubsystem::HandleBatchServeAdResponse(const FBatchServeAdResponse& 
 					   *Surface->AdPlacementId);
 				continue;
 			}
+			// The surface reads its row itself; the lookup only reports a row missing from the table.
 			Surface->AdData.DataTable->FindRow<FAdSurface>(Surface->AdData.RowName, FString());
 			FServeAdData Ad = Entry.Ads[Served % Entry.Ads.Num()];
 			++Served;

@@ -6,9 +6,12 @@
 #include "API/Data/VantAPICredentials.h"
 #include "API/VantAPIClient.h"
 #include "Subsystems/GameInstanceSubsystem.h"
+#include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "VantAPISubsystem.generated.h"
 
+class AAdBase;
 class UTexture2D;
 class UVantoroSaveGame;
 
@@ -123,6 +126,71 @@ public:
 	/** The records buffered for the next report. */
 	const FTrackEngagementBatchInput& GetTrackingBatch() const { return TrackingBatch; }
 
+	/** Lists a banner for the ad batches; an actor registered twice is counted and served twice. */
+	void RegisterAdSurface(AAdBase* Actor);
+	/** Removes every entry of the actor. */
+	void UnregisterAdSurface(AAdBase* Actor);
+	/** Lists a branded-object placement once. */
+	void RegisterBOPlacement(AAdBase* Actor);
+	void UnregisterBOPlacement(AAdBase* Actor);
+
+	/**
+	 * Asks one batch for every registered surface: per placement id (letter case aside) one ad per surface, at most
+	 * 7. Each surface of an id then gets its own ad, in registration order.
+	 */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void ServeAdSurfaces(FString email = TEXT(""), FString username = TEXT(""), FString brandId = TEXT(""));
+
+	/** Asks one batch for the entries as given; the answer is handed out as ServeAdSurfaces's is. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void BatchServeAds(const TArray<FBatchServeAdInput>& batchServeAdInputs, const FString& email,
+					   const FString& username, const FString& brandId);
+
+	/** Asks one ad for one surface; every answer is broadcast on OnAdServeResponseDelegate. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void ServeAd(const FString& AdSurfaceId, const FString& email, const FString& username, const FString& brandId,
+				 FString resolution = TEXT(""));
+
+	/** Downloads the ad's image; a texture made of it is broadcast on OnAdServedDelegate with the ad's id. */
+	void RequestTextureForAd(const FString& Unused, const FServeAdData& AdData);
+
+	/** Asks one batch for every registered placement id, each once; objects with a model are fetched and broadcast. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void ServeBrandedObjects(FString email = TEXT(""), FString username = TEXT(""), FString brandId = TEXT(""));
+
+	/** Asks one object for one placement; it is broadcast once the file it needs is in the cache. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void ServeBrandedObject(const FString& brandedObjectPlacementId, const FString& email, const FString& username);
+
+	/** ServeAdSurfaces, then ServeBrandedObjects, with the same user and brand. */
+	UFUNCTION(BlueprintCallable, Category = "vantAPI")
+	void ServeAllAds(FString email = TEXT(""), FString username = TEXT(""), FString brandId = TEXT(""));
+
+	/** Serves everything for the brand, with no user. */
+	UFUNCTION(BlueprintCallable, Category = "vantAPI")
+	void ServeAllAdsForBrand(FString brandId);
+
+	/** Stops every registered actor, which stays registered. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void StopServingAllAdSurfaces();
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void StopServingAllBrandedObjects();
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	void StopServingAllAds();
+
+	/** Whether the last ad batch was handed out to its end. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	bool AreAdSurfacesServed() const { return bAdSurfacesServed; }
+	/** Whether the last branded-object batch was answered. */
+	UFUNCTION(BlueprintCallable, Category = "VantAPI")
+	bool AreBrandedObjectsServed() const { return bBrandedObjectsServed; }
+
+	/**
+	 * Fetches Url and answers once, later: whether its page holds an iframe. Failures answer false; an empty Url
+	 * answers false at once.
+	 */
+	void UrlContentHasIframe(const FString& Url, const TFunction<void(bool)>& Callback);
+
 private:
 	UVantoroSaveGame* LoadUserCredentials();
 	/** Remembers the user in the save-game slot, the password sealed for that slot. */
@@ -132,6 +200,9 @@ private:
 	void HandleLoginResponse(const FLoginUserResponse& Response, bool bWasSuccessful);
 	void OnGameDataResponse(const FGameResponse& Response, bool bWasSuccessful);
 	void HandleAdvertisementConfigResponse(const FGameAdvertisementConfig& Config, bool bWasSuccessful);
+	void HandleBatchServeAdResponse(const FBatchServeAdResponse& Response, bool bWasSuccessful);
+	void HandleBatchServeBrandedObjectResponse(const FBatchServeBrandedObjectResponse& Response, bool bWasSuccessful);
+	void HandleServeBrandedObjectResponse(const FServeBrandedObjectResponse& Response, bool bWasSuccessful);
 	/** One record per view id (compared without case) in first-seen order, samples joined; no view id, no record. */
 	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
 	void HandleTrackingResponse(const TArray<uint64>& SentAdRecords, const TArray<uint64>& SentBORecords,
@@ -145,6 +216,9 @@ private:
 	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> ApiClient;
 	FGameResponse GameData;
 	FTrackEngagementBatchInput TrackingBatch;
+	/** Held weakly: an actor destroyed before it began play never unregisters. */
+	TArray<TWeakObjectPtr<AAdBase>> RegisteredAdSurfaces;
+	TArray<TWeakObjectPtr<AAdBase>> RegisteredBOPlacements;
 
 	UPROPERTY()
 	UVantAPICredentials* VantAPICredentials = nullptr;
@@ -153,6 +227,8 @@ private:
 	FString Email;
 	FString Password;
 	FString SaveSlotName = TEXT("UserCredentials");
+	bool bAdSurfacesServed = false;
+	bool bBrandedObjectsServed = false;
 	TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> GameAdvertisementConfig;
 
 public:

@@ -1,5 +1,7 @@
 #include "Serving/ServingTestSupport.h"
 
+#include "BlueprintTestKit.h"
+
 #include <utility>
 
 using namespace ServingTest;
@@ -211,5 +213,29 @@ TEST_F(ServingRequestTest, StopServingAllAdsStopsEveryRegisteredActorAndClearsBo
 	Settle();
 	EXPECT_EQ(RequestsOf("BatchServeAd").size(), 1u);
 	EXPECT_EQ(RequestsOf("BatchServeBrandedObject").size(), 1u);
+}
+
+TEST_F(ServingRequestTest, BlueprintCallsLeftWithoutArgumentsSendEmptyValues)
+{
+	Host->BeginPlay();
+	SpawnSurface(TEXT("Hall"));
+
+	FBlueprintCall ServeAdSurfaces(Subsystem(), TEXT("ServeAdSurfaces"));
+	ASSERT_TRUE(ServeAdSurfaces.Invoke());
+	FBlueprintCall ServeAd(Subsystem(), TEXT("ServeAd"));
+	ServeAd.Arg(TEXT("AdSurfaceId"), FString(TEXT("Hall")));
+	ASSERT_TRUE(ServeAd.Invoke());
+	Settle();
+
+	ASSERT_EQ(RequestsOf("BatchServeAd").size(), 1u);
+	const TSharedPtr<FJsonObject> Batch = VariablesOf(RequestsOf("BatchServeAd").front());
+	for (const TCHAR* Name : {TEXT("email"), TEXT("username"), TEXT("brandId")})
+	{
+		EXPECT_FALSE(Batch->HasField(Name)) << ToStd(Name);
+	}
+	ASSERT_EQ(RequestsOf("ServeAd").size(), 1u);
+	const TSharedPtr<FJsonObject> Single = VariablesOf(RequestsOf("ServeAd").front());
+	EXPECT_EQ(Single->GetStringField(TEXT("adSurfaceId")), TEXT("Hall"));
+	EXPECT_FALSE(Single->GetObjectField(TEXT("signals"))->HasField(TEXT("resolution")));
 }
 } // namespace
