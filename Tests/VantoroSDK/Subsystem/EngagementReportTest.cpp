@@ -325,3 +325,28 @@ TEST_F(EngagementReportTest, BrandedRecordsOfOneViewGoOutApart)
 	EXPECT_EQ(ReportBodies(), std::vector<std::string>{ReportBody({}, {CrateC, CrateC})});
 }
 } // namespace
+
+namespace
+{
+TEST_F(EngagementReportTest, ReportWhileAnotherIsOnItsWayLeavesThatOnesRecordsOut)
+{
+	Service.ScriptResponse(
+		"BatchTrackEngagement",
+		FFakeAdService::Delayed(FHttpTestResponse::Text(200, "{\"data\": {}}"), std::chrono::milliseconds(200)));
+	UVantAPISubsystem* Subsystem = StartQuietGame();
+	Subsystem->AddAdEngagementInput(AdRecord(BannerA));
+	Subsystem->AddBOEngagementInput(BrandedRecord(CrateC));
+	Subsystem->SendTrackingData();
+	Subsystem->AddAdEngagementInput(AdRecord(BannerA));
+	Subsystem->AddAdEngagementInput(AdRecord(BannerB));
+	Subsystem->SendTrackingData();
+	ASSERT_TRUE(Await([this] { return AnswersHandled() >= 2; }));
+
+	const std::vector<std::string> Bodies = ReportBodies();
+	ASSERT_EQ(Bodies.size(), 2u);
+	const std::vector<std::string> Expected = {ReportBody({BannerA}, {CrateC}), ReportBody({BannerA, BannerB}, {})};
+	EXPECT_TRUE((Bodies == Expected || Bodies == std::vector<std::string>{Expected[1], Expected[0]}));
+	EXPECT_TRUE(Subsystem->GetTrackingBatch().adEngagements.IsEmpty());
+	EXPECT_TRUE(Subsystem->GetTrackingBatch().brandedObjectEngagements.IsEmpty());
+}
+} // namespace
