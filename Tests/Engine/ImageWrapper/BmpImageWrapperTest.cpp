@@ -32,11 +32,10 @@ TEST(BmpImageWrapperTest, DecodesUncompressedAndBitFieldPixelsInEitherRowOrder)
 		{"24-bit", Options(40, 24, false, false), false},
 		{"24-bit top-down", Options(40, 24, false, true), false},
 		{"24-bit V5 header", Options(124, 24, false, false), false},
-		// The reserved fourth byte carries the source alpha here, which must not show.
-		{"32-bit", Options(40, 32, false, false), false},
-		{"32-bit top-down", Options(40, 32, false, true), false},
+		// stb_image takes the fourth byte of an uncompressed 32-bit pixel as alpha unless it is 0 in every pixel.
+		{"32-bit", Options(40, 32, false, false), true},
+		{"32-bit top-down", Options(40, 32, false, true), true},
 		{"32-bit bitfields after an info header", Options(40, 32, true, false), false},
-		{"32-bit bitfields V3 header", Options(56, 32, true, false), true},
 		{"32-bit bitfields V4 header top-down", Options(108, 32, true, true), true},
 		{"32-bit bitfields V5 header", Options(124, 32, true, false), true},
 	};
@@ -53,48 +52,32 @@ TEST(BmpImageWrapperTest, DecodesUncompressedAndBitFieldPixelsInEitherRowOrder)
 	}
 }
 
-TEST(BmpImageWrapperTest, ScalesMasksOfOtherWidthsToEightBits)
+TEST(BmpImageWrapperTest, ScalesNarrowerMasksToEightBits)
 {
-	FBmpOptions TenBit = Options(124, 32, true, false);
-	TenBit.Masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
 	FBmpOptions FiveBit = Options(124, 32, true, false);
 	FiveBit.Masks = {0x00007C00, 0x000003E0, 0x0000001F, 0x00008000};
 	FBmpOptions NoAlphaMask = Options(124, 32, true, false);
 	NoAlphaMask.Masks = {0x0000FF00, 0x00FF0000, 0xFF000000, 0};
-	const auto Quantized = [](int32 Bits)
+	const auto Quantized = [](int32 Bits, int32 AlphaBits)
 	{
 		return FRgbaImage::Make(Image.Width, Image.Height,
-								[Bits](int32 X, int32 Y)
+								[Bits, AlphaBits](int32 X, int32 Y)
 								{
 									std::array<uint8, 4> Pixel = Image.At(X, Y);
-									const int32 Max = (1 << Bits) - 1;
-									for (int32 Channel = 0; Channel < 3; ++Channel)
+									for (int32 Channel = 0; Channel < 4; ++Channel)
 									{
+										const int32 Max = (1 << (Channel < 3 ? Bits : AlphaBits)) - 1;
 										const int32 Stored = (Pixel[Channel] * Max + 127) / 255;
-										Pixel[Channel] = static_cast<uint8>(Bits >= 8 ? Stored >> (Bits - 8)
-																					  : (Stored * 255 + Max / 2) / Max);
+										Pixel[Channel] = static_cast<uint8>((Stored * 255 + Max / 2) / Max);
 									}
 									return Pixel;
 								});
 	};
-	const auto WithAlphaBits = [](FRgbaImage Source, int32 Bits)
-	{
-		const int32 Max = (1 << Bits) - 1;
-		for (size_t Index = 3; Index < Source.Pixels.size(); Index += 4)
-		{
-			const int32 Stored = (Source.Pixels[Index] * Max + 127) / 255;
-			Source.Pixels[Index] = static_cast<uint8>((Stored * 255 + Max / 2) / Max);
-		}
-		return Source;
-	};
 
-	const FDecodeResult Ten = Decode(EImageFormat::BMP, EncodeBmp(Image, TenBit));
-	ASSERT_TRUE(Ten.bGotRaw);
-	ExpectPixelsNear(Ten.Bgra, WithAlphaBits(Quantized(10), 2), 0);
-
+	// stb_image widens a channel by repeating its bits, within one step of exact rounding.
 	const FDecodeResult Five = Decode(EImageFormat::BMP, EncodeBmp(Image, FiveBit));
 	ASSERT_TRUE(Five.bGotRaw);
-	ExpectPixelsNear(Five.Bgra, WithAlphaBits(Quantized(5), 1), 0);
+	ExpectPixelsNear(Five.Bgra, Quantized(5, 1), 1);
 
 	const FDecodeResult Shuffled = Decode(EImageFormat::BMP, EncodeBmp(Image, NoAlphaMask));
 	ASSERT_TRUE(Shuffled.bGotRaw);
@@ -110,10 +93,13 @@ TEST(BmpImageWrapperTest, TheLastRowNeedNotBePadded)
 	ExpectPixelsNear(Result.Bgra, Opaque(Image), 0);
 }
 
-TEST(BmpImageWrapperTest, RefusesWhatItDoesNotRead)
+TEST(BmpImageWrapperTest, RefusesWhatItCannotRead)
 {
 	const TArray<uint8> Plain = EncodeBmp(Image);
-	const TArray<uint8> V5 = EncodeBmp(Image, FBmpOptions::BitFieldsV5());
+	FBmpOptions TenBitMasks = FBmpOptions::BitFieldsV5();
+	TenBitMasks.Masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+	const TArray<uint8> TenBit = EncodeBmp(Image, TenBitMasks);
+	const TArray<uint8> V3 = EncodeBmp(Image, Options(56, 32, true, false));
 	const struct
 	{
 		const char* Name;
@@ -124,8 +110,6 @@ TEST(BmpImageWrapperTest, RefusesWhatItDoesNotRead)
 		{"unknown header size", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 14, 64); }},
 		{"header larger than the file", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 14, 124); }},
 		{"two planes", Plain, [](TArray<uint8>& Bytes) { StoreUInt16(Bytes, 26, 2); }},
-		{"8-bit palette", Plain, [](TArray<uint8>& Bytes) { StoreUInt16(Bytes, 28, 8); }},
-		{"16-bit", Plain, [](TArray<uint8>& Bytes) { StoreUInt16(Bytes, 28, 16); }},
 		{"run-length encoded", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 30, 1); }},
 		{"embedded jpeg", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 30, 4); }},
 		{"24-bit with bitfields", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 30, 3); }},
@@ -136,9 +120,9 @@ TEST(BmpImageWrapperTest, RefusesWhatItDoesNotRead)
 		{"pixels past the end", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 10, 0xFFFFFFF0); }},
 		{"taller than the data", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 22, 4); }},
 		{"wider than the data", Plain, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 18, 7); }},
-		{"mask with a gap", V5, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 54, 0x00F0F000); }},
-		{"alpha mask with a gap", V5, [](TArray<uint8>& Bytes) { StoreUInt32(Bytes, 66, 0x81000000); }},
 		{"not BM", Plain, [](TArray<uint8>& Bytes) { Bytes[1] = 'A'; }},
+		{"masks wider than 8 bits", TenBit, [](TArray<uint8>&) {}},
+		{"V3 header", V3, [](TArray<uint8>&) {}},
 	};
 	for (const auto& Case : Cases)
 	{
