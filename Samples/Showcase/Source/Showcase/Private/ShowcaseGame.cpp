@@ -1,0 +1,322 @@
+#include "ShowcaseGame.h"
+
+#include "Engine/DataTable.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "EngineHost.h"
+#include "GameFramework/Actor.h"
+#include "HostScene.h"
+#include "Materials/Material.h"
+#include "Misc/OutputDevice.h"
+#include "Misc/OutputDeviceRedirector.h"
+#include "Misc/Paths.h"
+#include "RequestMonitor.h"
+#include "ShowcaseActors.h"
+#include "ShowcaseWalk.h"
+#include "UObject/UObjectGlobals.h"
+#include "UObject/UObjectIterator.h"
+#include "VantAPISubsystem.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+double RealSeconds()
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/** The resident memory of the process in bytes, from /proc. */
+int64 ResidentBytes()
+{
+	long long Pages = 0;
+	long long Resident = 0;
+	if (FILE* Statm = std::fopen("/proc/self/statm", "r"))
+	{
+		if (std::fscanf(Statm, "%lld %lld", &Pages, &Resident) != 2)
+		{
+			Resident = 0;
+		}
+		std::fclose(Statm);
+	}
+	return static_cast<int64>(Resident) * 4096;
+}
+
+/** Size and file count of the download cache. */
+void CacheSize(int64& OutBytes, int32& OutFiles)
+{
+	OutBytes = 0;
+	OutFiles = 0;
+	const std::filesystem::path Cache(TCHAR_TO_UTF8(*(FPaths::ProjectSavedDir() / TEXT("VantoroSDK/Cache"))));
+	std::error_code Error;
+	for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(Cache, Error))
+	{
+		if (Entry.is_regular_file(Error))
+		{
+			OutBytes += static_cast<int64>(Entry.file_size(Error));
+			++OutFiles;
+		}
+	}
+}
+
+int32 CountLiveObjects()
+{
+	int32 Count = 0;
+	for (TObjectIterator<UObject> It; It; ++It)
+	{
+		++Count;
+	}
+	return Count;
+}
+
+/** Counts the error lines logged while it lives, by category and text, so that a long game keeps no log. */
+class FErrorCounter final : public FOutputDevice
+{
+public:
+	FErrorCounter() { GLog->AddOutputDevice(this); }
+	virtual ~FErrorCounter() override { GLog->RemoveOutputDevice(this); }
+
+	virtual void Serialize(const TCHAR* V, ELogVerbosity::Type Verbosity, const FName& Category) override
+	{
+		if (Verbosity <= ELogVerbosity::Error)
+		{
+			std::lock_guard Lock(Mutex);
+			++Counts.FindOrAdd(Category.ToString() + TEXT(": ") + V);
+		}
+	}
+
+	TMap<FString, int32> GetCounts() const
+	{
+		std::lock_guard Lock(Mutex);
+		return Counts;
+	}
+
+private:
+	mutable std::mutex Mutex;
+	TMap<FString, int32> Counts;
+};
+
+/** Tracks which view each ad place shows, frame by frame, as spans of game time. */
+class FViewTimeline
+{
+public:
+	void Sample(const FString& PlaceName, const FString& ViewId, int64 NowMs)
+	{
+		FShowcaseViewSpan* Open = OpenSpans.Find(PlaceName) ? &Spans[OpenSpans[PlaceName]] : nullptr;
+		if (Open && Open->ViewId == ViewId)
+		{
+			return;
+		}
+		if (Open)
+		{
+			Open->ToMs = NowMs;
+			OpenSpans.Remove(PlaceName);
+		}
+		if (!ViewId.IsEmpty())
+		{
+			OpenSpans.Add(PlaceName, Spans.Num());
+			Spans.Add({PlaceName, ViewId, NowMs, -1});
+		}
+	}
+
+	TArray<FShowcaseViewSpan> Close(int64 NowMs)
+	{
+		for (const auto& Pair : OpenSpans)
+		{
+			Spans[Pair.Value].ToMs = NowMs;
+		}
+		OpenSpans.Reset();
+		return Spans;
+	}
+
+private:
+	TArray<FShowcaseViewSpan> Spans;
+	TMap<FString, int32> OpenSpans;
+};
+/** Counts the "Request Failed" messages shown so far and clears them, as the screen lets them go. */
+void CountOnScreenFailures(FEngineHost& Host, int32& Count)
+{
+	UEngine* Engine = Host.GetEngine();
+	if (Engine->GetOnScreenDebugMessageLog().IsEmpty())
+	{
+		return;
+	}
+	for (const FScreenMessageString& Message : Engine->GetOnScreenDebugMessageLog())
+	{
+		Count += Message.ScreenMessage == TEXT("Request Failed") ? 1 : 0;
+	}
+	Engine->ClearOnScreenDebugMessages();
+}
+} // namespace
+
+FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShowcaseRoadSettings& RoadSettings)
+{
+	FShowcaseGameRecord Record;
+	Record.GameSeconds = Options.Seconds;
+	const double RealStart = RealSeconds();
+	FErrorCounter Errors;
+	FRequestMonitor Monitor;
+
+	FEngineHostSettings HostSettings(EWorldType::Game);
+	HostSettings.TimeStep = Options.bRealtime ? EHostTimeStep::Real : EHostTimeStep::Fixed;
+	FEngineHost Host(HostSettings);
+	FHostScene Scene(Host);
+	UWorld* World = Host.GetWorld();
+
+	const FShowcaseLevel Level = FShowcaseLevel::Make();
+	for (const FShowcaseWall& Wall : Level.Walls)
+	{
+		Scene.AddWall(Wall.Center, Wall.HalfExtent);
+	}
+	FShowcaseContent Content;
+	Content.AdSurfaces = LoadObject<UDataTable>(nullptr, TEXT("/Game/Showcase/AdSurfaces"));
+	Content.BrandedPlacements = LoadObject<UDataTable>(nullptr, TEXT("/Game/Showcase/BrandedPlacements"));
+	Content.AdMaterial = LoadObject<UMaterial>(nullptr, TEXT("/Game/Showcase/M_Ad"));
+
+	TArray<TPair<AActor*, FString>> AdActors;
+	for (const FShowcaseAdPlace& Place : Level.AdPlaces)
+	{
+		FShowcasePlaceRecord& PlaceRecord = Record.Places.AddDefaulted_GetRef();
+		PlaceRecord.Place = Place;
+		AActor* Actor = SpawnShowcaseAd(Scene, Place, Content, PlaceRecord.LeftOutBecause);
+		PlaceRecord.bInLevel = Actor != nullptr;
+		if (Actor)
+		{
+			PlaceRecord.PlacementId = GetShowcasePlacementId(Actor);
+			AdActors.Add({Actor, Place.Name});
+		}
+	}
+
+	AActor* Player = Scene.SpawnActor<AActor>();
+	UActorComponent* Interactor = AddShowcaseInteractor(Player);
+	Host.BeginPlay();
+
+	UShowcaseRoad* Road = NewObject<UShowcaseRoad>();
+	Road->AddToRoot();
+	Road->ServeSingly = [&AdActors, &Level](bool bBannersOnly, bool bOnlyIdle)
+	{
+		for (const TPair<AActor*, FString>& Entry : AdActors)
+		{
+			const FShowcaseAdPlace* Place = Level.FindPlace(Entry.Value);
+			if (Place && Place->bServedSingly && (!bBannersOnly || IsShowcaseBanner(Entry.Key)) &&
+				(!bOnlyIdle || !IsShowcaseAdShowing(Entry.Key)))
+			{
+				ServeShowcaseAd(Entry.Key);
+			}
+		}
+	};
+	UVantAPISubsystem* Subsystem = UVantAPISubsystem::Get(World);
+	Road->Start(Subsystem, RoadSettings, Options.Seconds);
+
+	FPluginFrameShare Share;
+	World->SetWorkObserver(&Share);
+	FViewTimeline Timeline;
+	const FShowcaseWalk Walk;
+	const auto NowMs = [World] { return static_cast<int64>(World->GetTimeSeconds() * 1000.0 + 0.5); };
+	int32 OnScreenFailures = 0;
+	const auto TickFrame = [&]
+	{
+		const double Start = RealSeconds();
+		Host.Tick();
+		Share.EndFrame(RealSeconds() - Start);
+		Monitor.Poll();
+		CountOnScreenFailures(Host, OnScreenFailures);
+		for (const TPair<AActor*, FString>& Entry : AdActors)
+		{
+			FString View;
+			if (IsShowcaseAdShowing(Entry.Key))
+			{
+				View = GetShowcaseShownViewId(Entry.Key);
+				// A branded placement does not tell its view; it is the last one the subsystem handed to it.
+				View = View.IsEmpty() ? Road->GetLastBrandedView(GetShowcasePlacementId(Entry.Key)) : View;
+			}
+			Timeline.Sample(Entry.Value, View, NowMs());
+		}
+	};
+
+	double NextInteract = Walk.GetInteractSeconds();
+	double NextPathPoint = 0.0;
+	double NextMemoryReport = Options.MemoryReportEverySeconds;
+	const double PlayStart = RealSeconds();
+	while (World->GetTimeSeconds() < Options.Seconds)
+	{
+		const double Now = World->GetTimeSeconds();
+		const FShowcasePose Pose = Walk.PoseAt(Now);
+		Scene.PlaceCameraLookingAt(Pose.Location, Pose.LookAt);
+		Player->SetActorLocation(Pose.Location);
+		if (Now >= NextPathPoint && Now < Walk.GetTourSeconds())
+		{
+			Record.WalkPath.Add(FVector2D(Pose.Location.X, Pose.Location.Y));
+			NextPathPoint += 0.25;
+		}
+		if (Now >= NextInteract)
+		{
+			NextInteract += Walk.GetTourSeconds();
+			if (Interactor)
+			{
+				InteractWithShowcaseAd(Interactor);
+				++Record.Interactions;
+			}
+		}
+		Road->Tick(Now);
+		TickFrame();
+
+		if (Options.MemoryReportEverySeconds > 0.0 && World->GetTimeSeconds() >= NextMemoryReport)
+		{
+			NextMemoryReport += Options.MemoryReportEverySeconds;
+			Host.CollectGarbage();
+			int64 CacheBytes = 0;
+			int32 CacheFiles = 0;
+			CacheSize(CacheBytes, CacheFiles);
+			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d\n",
+						World->GetTimeSeconds(), ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles,
+						CountLiveObjects());
+			std::fflush(stdout);
+		}
+		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time.
+		if (!Options.bRealtime && Options.Speed > 0.0)
+		{
+			const double Ahead = World->GetTimeSeconds() / Options.Speed - (RealSeconds() - PlayStart);
+			if (Ahead > 0.0)
+			{
+				std::this_thread::sleep_for(std::chrono::duration<double>(Ahead));
+			}
+		}
+	}
+
+	if (TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> Config = Subsystem->GetGameAdvertisementConfig())
+	{
+		Record.SnippetIntervalMs = Config->snippetIntervalMs;
+	}
+	Record.bReportTaken = Road->Finish(Monitor, TickFrame);
+	World->SetWorkObserver(nullptr);
+	Record.ViewSpans = Timeline.Close(NowMs());
+	Record.bLoggedIn = Subsystem->IsLoggedIn();
+	Record.bRememberedUser = Road->WasUserRemembered();
+	Record.UserEmail = Road->GetEmail();
+	Record.RoadEvents = Road->GetEvents();
+	Record.PluginShare = Share.GetPluginShare();
+	Record.WholeFrame = Share.GetWholeFrame();
+	Road->RemoveFromRoot();
+	Host.Shutdown();
+	Monitor.Poll();
+
+	Record.RequestsStarted = Monitor.GetStarted();
+	Record.Failures = Monitor.DescribeFailures();
+	CountOnScreenFailures(Host, OnScreenFailures);
+	if (OnScreenFailures > 0)
+	{
+		Record.Failures.Add(FString::Printf(TEXT("%d x \"Request Failed\" (service requests without a usable answer)"),
+											OnScreenFailures));
+	}
+	for (const auto& Pair : Errors.GetCounts())
+	{
+		Record.Failures.Add(FString::Printf(TEXT("%d x %s"), Pair.Value, *Pair.Key));
+	}
+	Record.RealSeconds = RealSeconds() - RealStart;
+	return Record;
+}
