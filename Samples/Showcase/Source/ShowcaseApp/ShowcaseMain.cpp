@@ -144,7 +144,8 @@ int main(int Argc, char** Argv)
 		std::fputs(TCHAR_TO_UTF8(*GetShowcaseUsage()), stdout);
 		return 0;
 	}
-	FPaths::SetProjectDir(Options.ProjectDir.IsEmpty() ? FString(UTF8_TO_TCHAR(SHOWCASE_PROJECT_DIR)) : Options.ProjectDir);
+	FPaths::SetProjectDir(Options.ProjectDir.IsEmpty() ? FString(UTF8_TO_TCHAR(SHOWCASE_PROJECT_DIR))
+													   : Options.ProjectDir);
 	const FString OutputDir = FPaths::ProjectSavedDir() / TEXT("Showcase");
 	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*OutputDir);
 
@@ -173,9 +174,9 @@ int main(int Argc, char** Argv)
 	else if (Endpoint.IsEmpty())
 	{
 		Print(TEXT("Starting the local ad service..."));
-		LocalService = MakeUnique<FLocalAdServiceProcess>(FPaths::ProjectDir() / TEXT("../LocalAdService"),
-														  FPaths::ProjectSavedDir() / TEXT("LocalAdService"),
-														  OutputDir);
+		LocalService =
+			MakeUnique<FLocalAdServiceProcess>(FPaths::ProjectDir() / TEXT("../LocalAdService"),
+											   FPaths::ProjectSavedDir() / TEXT("LocalAdService"), OutputDir);
 		FLocalAdServiceEndpoint Service;
 		if (!LocalService->Start(Options.Faults, Options.Seed, Service, Error) ||
 			!MakeLocalCredentialsAsset(Service.CredentialsFile, Error))
@@ -187,8 +188,9 @@ int main(int Argc, char** Argv)
 		UseEndpoint(Endpoint);
 		GConfig->SetString(TEXT("HTTP"), TEXT("ExtraCACertFile"), *Service.CACertFile, GEngineIni);
 		Print(FString::Printf(TEXT("Local ad service at %s%s"), *Endpoint,
-							  Options.Faults > 0.0 ? *FString::Printf(TEXT(", failing %.0f %% of requests"), Options.Faults * 100.0)
-												   : TEXT("")));
+							  Options.Faults > 0.0
+								  ? *FString::Printf(TEXT(", failing %.0f %% of requests"), Options.Faults * 100.0)
+								  : TEXT("")));
 	}
 	Print(FString::Printf(TEXT("Playing %.0f s of game time%s..."), Options.Seconds,
 						  Options.bRealtime ? TEXT(" at the wall clock") : TEXT("")));
@@ -221,7 +223,8 @@ int main(int Argc, char** Argv)
 	{
 		Result.SaveGamePath.Reset();
 	}
-	Result.bPasswordSealed = !Result.SaveGamePath.IsEmpty() && !FileHoldsText(Result.SaveGamePath, RoadSettings.DemoPassword);
+	Result.bPasswordSealed =
+		!Result.SaveGamePath.IsEmpty() && !FileHoldsText(Result.SaveGamePath, RoadSettings.DemoPassword);
 
 	Print(MakeShowcaseSummary(Result));
 	const FString ReportPath = OutputDir / TEXT("report.json");

@@ -74,8 +74,9 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 	Svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Width << "\" height=\"" << Number(Height)
 		<< "\" viewBox=\"0 0 " << Width << " " << Number(Height) << "\" font-family=\"sans-serif\" font-size=\"13\">\n";
 	Svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-	Svg << "<text x=\"" << Margin << "\" y=\"30\" font-size=\"18\" font-weight=\"bold\">Exposure: "
-		<< Number(Result.GameSeconds) << " s of game time</text>\n";
+	Svg << "<text x=\"" << Margin
+		<< "\" y=\"30\" font-size=\"18\" font-weight=\"bold\">Exposure: " << Number(Result.GameSeconds)
+		<< " s of game time</text>\n";
 
 	// The map: X of the level runs to the right, Y downwards, at one scale for both.
 	const FVector2D LevelSize = Level.Max - Level.Min;
@@ -90,8 +91,9 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 	for (const FShowcaseWall& Wall : Level.Walls)
 	{
 		Svg << "<rect class=\"wall\" x=\"" << Number(MapX(Wall.Center.X - Wall.HalfExtent.X)) << "\" y=\""
-			<< Number(MapY(Wall.Center.Y - Wall.HalfExtent.Y)) << "\" width=\"" << Number(2.0 * Wall.HalfExtent.X * Scale)
-			<< "\" height=\"" << Number(2.0 * Wall.HalfExtent.Y * Scale) << "\" fill=\"#555\"/>\n";
+			<< Number(MapY(Wall.Center.Y - Wall.HalfExtent.Y)) << "\" width=\""
+			<< Number(2.0 * Wall.HalfExtent.X * Scale) << "\" height=\"" << Number(2.0 * Wall.HalfExtent.Y * Scale)
+			<< "\" fill=\"#555\"/>\n";
 	}
 	if (!Result.WalkPath.IsEmpty())
 	{
@@ -119,7 +121,8 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 		Svg << "<rect x=\"" << Number(X - 11.0) << "\" y=\"" << Number(Y - 11.0)
 			<< "\" width=\"22\" height=\"22\" rx=\"4\" fill=\"" << Fill << "\" stroke=\"#222\""
 			<< (Ad.bInLevel ? "" : " stroke-dasharray=\"3 3\" fill-opacity=\"0.3\"") << "/>";
-		Svg << "<text x=\"" << Number(X + 15.0) << "\" y=\"" << Number(Y - 2.0) << "\">" << Escape(Ad.Name) << "</text>";
+		Svg << "<text x=\"" << Number(X + 15.0) << "\" y=\"" << Number(Y - 2.0) << "\">" << Escape(Ad.Name)
+			<< "</text>";
 		Svg << "<text x=\"" << Number(X + 15.0) << "\" y=\"" << Number(Y + 13.0) << "\" fill=\"#555\" font-size=\"11\">"
 			<< (Ad.bInLevel ? Number(Ad.SecondsInView) + " s in view" : std::string("not in the level"))
 			<< "</text></g>\n";
@@ -169,7 +172,8 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 			{
 				++End;
 			}
-			Svg << "<polyline class=\"series\" fill=\"none\" stroke=\"" << Stroke << "\" stroke-width=\"1.5\" points=\"";
+			Svg << "<polyline class=\"series\" fill=\"none\" stroke=\"" << Stroke
+				<< "\" stroke-width=\"1.5\" points=\"";
 			for (int32 Index = Start; Index < End; ++Index)
 			{
 				Svg << Number(ChartX(static_cast<double>(Samples[Index].TimeMs))) << ","

@@ -127,8 +127,8 @@ bool FLocalAdServiceProcess::Start(double Faults, int32 Seed, FLocalAdServiceEnd
 		if (std::chrono::steady_clock::now() >= Deadline)
 		{
 			Stop();
-			Error = FString::Printf(TEXT("the local ad service did not start within a minute:\n%s"),
-									*LastLines(LogFile));
+			Error =
+				FString::Printf(TEXT("the local ad service did not start within a minute:\n%s"), *LastLines(LogFile));
 			return false;
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds(50));

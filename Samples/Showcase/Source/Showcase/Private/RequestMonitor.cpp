@@ -56,8 +56,8 @@ void FRequestMonitor::Poll()
 		}
 		if (Status == EHttpRequestStatus::Failed)
 		{
-			const TCHAR* Kind = Request->GetURL().EndsWith(TEXT("/graphql")) ? TEXT("service request")
-																			  : TEXT("download");
+			const TCHAR* Kind =
+				Request->GetURL().EndsWith(TEXT("/graphql")) ? TEXT("service request") : TEXT("download");
 			++FailureCounts.FindOrAdd(FString::Printf(TEXT("%s: %s"), Kind, ReasonText(Request->GetFailureReason())));
 		}
 		Pending.RemoveAt(Index);

@@ -180,7 +180,7 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 	TArray<TPair<AActor*, FString>> AdActors;
 	for (const FShowcaseAdPlace& Place : Level.AdPlaces)
 	{
-		FShowcasePlaceRecord& PlaceRecord = Record.Places.AddDefaulted_GetRef();
+		FShowcasePlaceRecord& PlaceRecord = Record.Places[Record.Places.AddDefaulted()];
 		PlaceRecord.Place = Place;
 		AActor* Actor = SpawnShowcaseAd(Scene, Place, Content, PlaceRecord.LeftOutBecause);
 		PlaceRecord.bInLevel = Actor != nullptr;

@@ -37,8 +37,8 @@ FShowcaseLevel FShowcaseLevel::Make()
 						FVector(300.0, 170.0, 160.0), 180.f, true, false});
 	Level.AdPlaces.Add({EShowcaseAdKind::PlaneBanner, TEXT("Video banner"), TEXT("PlaneVideo"),
 						FVector(700.0, 0.0, 160.0), 0.f, false, false});
-	Level.AdPlaces.Add({EShowcaseAdKind::DecalBanner, TEXT("Decal banner"), TEXT("Decal"),
-						FVector(995.0, 0.0, 160.0), 180.f, true});
+	Level.AdPlaces.Add(
+		{EShowcaseAdKind::DecalBanner, TEXT("Decal banner"), TEXT("Decal"), FVector(995.0, 0.0, 160.0), 180.f, true});
 	Level.AdPlaces.Add({EShowcaseAdKind::BrandedObject, TEXT("Branded can"), TEXT("Branded3D"),
 						FVector(800.0, -250.0, 50.0), 0.f, false});
 	Level.AdPlaces.Add({EShowcaseAdKind::BrandedFlatObject, TEXT("Branded poster"), TEXT("BrandedFlat"),

@@ -36,7 +36,7 @@ FShowcaseResult FromGame(const FShowcaseGameRecord& Game)
 	Result.FrameFigures.FrameP99Ms = Game.WholeFrame.P99Ms;
 	for (const FShowcasePlaceRecord& Place : Game.Places)
 	{
-		FShowcaseAdResult& Ad = Result.Ads.AddDefaulted_GetRef();
+		FShowcaseAdResult& Ad = Result.Ads[Result.Ads.AddDefaulted()];
 		Ad.Name = Place.Place.Name;
 		Ad.Kind = Place.Place.Kind;
 		Ad.Location = Place.Place.Location;
@@ -111,8 +111,9 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 		{
 			const TSharedPtr<FJsonObject> Serve = Value->AsObject();
 			const FString Placement = String(Serve, TEXT("placement_id"));
-			const int32 AdIndex = Result.Ads.IndexOfByPredicate([&Placement](const FShowcaseAdResult& Ad)
-																{ return Ad.PlacementId.Equals(Placement, ESearchCase::IgnoreCase); });
+			const int32 AdIndex =
+				Result.Ads.IndexOfByPredicate([&Placement](const FShowcaseAdResult& Ad)
+											  { return Ad.PlacementId.Equals(Placement, ESearchCase::IgnoreCase); });
 			if (AdIndex == INDEX_NONE)
 			{
 				continue;
@@ -120,7 +121,8 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 			FShowcaseAdResult& Ad = Result.Ads[AdIndex];
 			const FString View = String(Serve, TEXT("view_id"));
 			Ad.ViewIds.Add(View);
-			Ad.Shown.Add(FString::Printf(TEXT("%s (%s)"), *String(Serve, TEXT("item_id")), *String(Serve, TEXT("shown"))));
+			Ad.Shown.Add(
+				FString::Printf(TEXT("%s (%s)"), *String(Serve, TEXT("item_id")), *String(Serve, TEXT("shown"))));
 			ViewToAd.Add(View.ToLower(), AdIndex);
 		}
 	}
@@ -176,11 +178,10 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 					}
 					const TArray<const FShowcaseViewSpan*>* Spans = SpansByView.Find(View);
 					const bool bInSpan = Spans && Spans->ContainsByPredicate(
-													 [&Sample](const FShowcaseViewSpan* Span)
-													 {
-														 return Sample.TimeMs >= Span->FromMs - SpanToleranceMs &&
-																Sample.TimeMs <= Span->ToMs + SpanToleranceMs;
-													 });
+													  [&Sample](const FShowcaseViewSpan* Span) {
+														  return Sample.TimeMs >= Span->FromMs - SpanToleranceMs &&
+																 Sample.TimeMs <= Span->ToMs + SpanToleranceMs;
+													  });
 					Result.MisplacedSamples += bInSpan ? 0 : 1;
 					Result.Ads[*AdIndex].Samples.Add(Sample);
 				}
@@ -242,7 +243,7 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 			FString What = String(Request, TEXT("operation"));
 			What = What.IsEmpty() ? String(Request, TEXT("path")) : What;
 			const FString Why = !Fault.IsEmpty() ? TEXT("fault ") + Fault
-												  : FString::Printf(TEXT("%d %s"), static_cast<int32>(Status), *Outcome);
+												 : FString::Printf(TEXT("%d %s"), static_cast<int32>(Status), *Outcome);
 			++Faults.FindOrAdd(FString::Printf(TEXT("%s: %s"), *What, *Why));
 		}
 	}

@@ -38,16 +38,18 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 	const auto Line = [&Text](const FString& Part) { Text += Part + TEXT("\n"); };
 	Line(TEXT(""));
 	Line(TEXT("==== VantoroSDK showcase: summary ===="));
-	Line(FString::Printf(TEXT("Played %.1f s of game time in %.1f s of real time (%s), against %s%s."),
-						 Result.GameSeconds, Result.RealSeconds, Result.bRealtime ? TEXT("wall clock") : TEXT("fast fixed steps"),
-						 Result.bLocalService ? TEXT("the local ad service at ") : TEXT("the service at "),
-						 *Result.Endpoint));
+	Line(FString::Printf(
+		TEXT("Played %.1f s of game time in %.1f s of real time (%s), against %s%s."), Result.GameSeconds,
+		Result.RealSeconds, Result.bRealtime ? TEXT("wall clock") : TEXT("fast fixed steps"),
+		Result.bLocalService ? TEXT("the local ad service at ") : TEXT("the service at "), *Result.Endpoint));
 	if (Result.Faults > 0.0)
 	{
-		Line(FString::Printf(TEXT("The local service failed %.0f %% of its requests on purpose."), Result.Faults * 100.0));
+		Line(FString::Printf(TEXT("The local service failed %.0f %% of its requests on purpose."),
+							 Result.Faults * 100.0));
 	}
 	Line(FString::Printf(TEXT("User: %s, %s, %s."), Result.UserEmail.IsEmpty() ? TEXT("(none)") : *Result.UserEmail,
-						 Result.bRememberedUser ? TEXT("remembered from the last run") : TEXT("logged in for the first time"),
+						 Result.bRememberedUser ? TEXT("remembered from the last run")
+												: TEXT("logged in for the first time"),
 						 Result.bLoggedIn ? TEXT("logged in") : TEXT("NOT logged in")));
 	if (!Result.SaveGamePath.IsEmpty())
 	{
@@ -60,7 +62,8 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 	}
 	Line(TEXT(""));
 	Line(FString::Printf(TEXT("%-15s %-20s %-14s %7s %8s %9s %9s %8s  %s"), TEXT("ad"), TEXT("kind"), TEXT("placement"),
-						 TEXT("samples"), TEXT("in view"), TEXT("coverage"), TEXT("peak"), TEXT("angle"), TEXT("shown")));
+						 TEXT("samples"), TEXT("in view"), TEXT("coverage"), TEXT("peak"), TEXT("angle"),
+						 TEXT("shown")));
 	for (const FShowcaseAdResult& Ad : Result.Ads)
 	{
 		if (!Ad.bInLevel)
@@ -69,21 +72,24 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 		}
 		Line(FString::Printf(TEXT("%-15s %-20s %-14s %7d %7.1fs %8s%% %8s%% %8s  %s"), *Ad.Name, LexToString(Ad.Kind),
 							 *Ad.PlacementId, Ad.Samples.Num(), Ad.SecondsInView, *Decimal(Ad.MeanCoverage, 2),
-							 *Decimal(Ad.PeakCoverage, 2), *Decimal(Ad.MeanAngle), *FString::Join(Ad.Shown, TEXT(", "))));
+							 *Decimal(Ad.PeakCoverage, 2), *Decimal(Ad.MeanAngle),
+							 *FString::Join(Ad.Shown, TEXT(", "))));
 	}
 	for (const FString& LeftOut : Result.LeftOut)
 	{
 		Line(TEXT("Not in the level: ") + LeftOut);
 	}
 	Line(TEXT(""));
-	Line(FString::Printf(TEXT("Engagement reports: %d accepted with a valid signature, %d refused; the game's buffer %s."),
-						 Result.ReportsAccepted, Result.ReportsRefused,
-						 Result.bReportTaken ? TEXT("was taken") : TEXT("was NOT taken")));
-	Line(FString::Printf(TEXT("Samples stored twice: %d; outside their view's time on screen: %d; under unknown views: %d."),
-						 Result.DuplicateSamples, Result.MisplacedSamples, Result.UnknownViewSamples));
+	Line(FString::Printf(
+		TEXT("Engagement reports: %d accepted with a valid signature, %d refused; the game's buffer %s."),
+		Result.ReportsAccepted, Result.ReportsRefused,
+		Result.bReportTaken ? TEXT("was taken") : TEXT("was NOT taken")));
+	Line(FString::Printf(
+		TEXT("Samples stored twice: %d; outside their view's time on screen: %d; under unknown views: %d."),
+		Result.DuplicateSamples, Result.MisplacedSamples, Result.UnknownViewSamples));
 	Line(FString::Printf(TEXT("Offers claimed: %d%s%s (after %d interactions)."), Result.OffersClaimed,
-						 Result.OfferClaims.IsEmpty() ? TEXT("") : TEXT(": "), *FString::Join(Result.OfferClaims, TEXT(", ")),
-						 Result.Interactions));
+						 Result.OfferClaims.IsEmpty() ? TEXT("") : TEXT(": "),
+						 *FString::Join(Result.OfferClaims, TEXT(", ")), Result.Interactions));
 	Line(FString::Printf(TEXT("Logins at the service: %d succeeded, %d refused."), Result.LoginsSucceeded,
 						 Result.LoginsRefused));
 	Line(FString::Printf(TEXT("Requests the game started: %d. Failed as the game saw them: %s"), Result.RequestsStarted,
@@ -104,8 +110,8 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 	const FShowcaseFrameFigures& Frames = Result.FrameFigures;
 	Line(FString::Printf(TEXT("Plug-in's share of a frame over %d frames: median %.3f ms, 99th percentile %.3f ms, "
 							  "most %.3f ms (whole frame: median %.3f ms, 99th percentile %.3f ms)."),
-						 Frames.Frames, Frames.PluginMedianMs, Frames.PluginP99Ms, Frames.PluginMaxMs, Frames.FrameMedianMs,
-						 Frames.FrameP99Ms));
+						 Frames.Frames, Frames.PluginMedianMs, Frames.PluginP99Ms, Frames.PluginMaxMs,
+						 Frames.FrameMedianMs, Frames.FrameP99Ms));
 	return Text;
 }
 
@@ -149,7 +155,8 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 		for (const FShowcaseSample& Sample : Ad.Samples)
 		{
 			TArray<TSharedPtr<FJsonValue>> Point = {MakeShared<FJsonValueNumber>(static_cast<double>(Sample.TimeMs)),
-													 MakeShared<FJsonValueNumber>(Sample.Coverage), Number(Sample.Angle)};
+													MakeShared<FJsonValueNumber>(Sample.Coverage),
+													Number(Sample.Angle)};
 			Series.Add(MakeShared<FJsonValueArray>(Point));
 		}
 		Object->SetArrayField(TEXT("coverageOverTime"), Series);
@@ -207,8 +214,9 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	}
 	if (Result.MisplacedSamples > 0 || Result.UnknownViewSamples > 0)
 	{
-		Problems.Add(FString::Printf(TEXT("%d samples lie outside their view's time on screen, %d are under unknown views"),
-									 Result.MisplacedSamples, Result.UnknownViewSamples));
+		Problems.Add(
+			FString::Printf(TEXT("%d samples lie outside their view's time on screen, %d are under unknown views"),
+							Result.MisplacedSamples, Result.UnknownViewSamples));
 	}
 	if (!Result.SaveGamePath.IsEmpty() && !Result.bPasswordSealed)
 	{
