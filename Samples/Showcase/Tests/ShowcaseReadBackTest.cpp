@@ -31,8 +31,8 @@ FShowcaseGameRecord MakeGame()
 	return Game;
 }
 
-// Three views (one of each tracked kind), two accepted reports, one refused, a sample sent twice, one outside its
-// view's time on screen and one under a view the service never served.
+// Three views (one of each tracked kind), two accepted reports, one refused, a sample twice in one report, one
+// sent again by the second report, one outside its view's time on screen and one under a view never served.
 const TCHAR* const Dump = TEXT(R"({
 	"logins": [{"succeeded": true}, {"succeeded": false}],
 	"serves": [
@@ -48,6 +48,8 @@ const TCHAR* const Dump = TEXT(R"({
 				{"time_in_milliseconds": 1000, "angle_view": "10.0", "screen_coverage_percentage": "2.0"},
 				{"time_in_milliseconds": 1200, "angle_view": "20.0", "screen_coverage_percentage": "4.0"}]},
 			{"kind": "ad", "view_id": "v-b", "samples": [
+				{"time_in_milliseconds": 5000, "angle_view": "5.0", "screen_coverage_percentage": "1.5"}]},
+			{"kind": "ad", "view_id": "V-B", "samples": [
 				{"time_in_milliseconds": 5000, "angle_view": "5.0", "screen_coverage_percentage": "1.5"}]},
 			{"kind": "branded_object", "view_id": "v-c", "samples": [
 				{"time_in_milliseconds": 8000, "angle_view": null, "screen_coverage_percentage": "7.5"}]},
@@ -101,6 +103,7 @@ TEST(ShowcaseReadBackTest, FiguresComeFromTheServiceOncePerSampleUnderTheirViews
 	EXPECT_EQ(Result.ReportsAccepted, 2);
 	EXPECT_EQ(Result.ReportsRefused, 1);
 	EXPECT_EQ(Result.DuplicateSamples, 1);
+	EXPECT_EQ(Result.ResentSamples, 1);
 	EXPECT_EQ(Result.MisplacedSamples, 1);
 	EXPECT_EQ(Result.UnknownViewSamples, 1);
 	EXPECT_EQ(Result.OfferClaims, TArray<FString>({TEXT("offer-volt")}));
@@ -115,6 +118,7 @@ TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsOnlyCheckTheData)
 	const TArray<FString> Problems = FindShowcaseProblems(Broken);
 	const FString All = FString::Join(Problems, TEXT("\n"));
 	EXPECT_TRUE(All.Contains(TEXT("stored more than once")));
+	EXPECT_TRUE(All.Contains(TEXT("stored again by a later report")));
 	EXPECT_TRUE(All.Contains(TEXT("outside their view")));
 	EXPECT_TRUE(All.Contains(TEXT("HTML banner was never served")));
 	EXPECT_TRUE(All.Contains(TEXT("1 refused")));
@@ -122,6 +126,7 @@ TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsOnlyCheckTheData)
 	Broken.Faults = 0.3;
 	const FString FaultRun = FString::Join(FindShowcaseProblems(Broken), TEXT("\n"));
 	EXPECT_TRUE(FaultRun.Contains(TEXT("stored more than once")));
+	EXPECT_FALSE(FaultRun.Contains(TEXT("stored again")));
 	EXPECT_FALSE(FaultRun.Contains(TEXT("never served")));
 
 	const FShowcaseResult Unreadable = MakeShowcaseResult(MakeGame(), TEXT("not json"));

@@ -118,6 +118,14 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 		const double Y = MapY(Ad.Location.Y);
 		const std::string Fill = ExposureColour(MostSeconds > 0.0 ? Ad.SecondsInView / MostSeconds : 0.0);
 		Svg << "<g class=\"ad\" data-placement=\"" << Escape(Ad.PlacementId) << "\">";
+		// A short line shows which way the ad faces.
+		if (const FShowcaseAdPlace* Place = Level.FindPlace(Ad.Name))
+		{
+			const double Yaw = FMath::DegreesToRadians(static_cast<double>(Place->Yaw));
+			Svg << "<line x1=\"" << Number(X) << "\" y1=\"" << Number(Y) << "\" x2=\""
+				<< Number(X + 26.0 * std::cos(Yaw)) << "\" y2=\"" << Number(Y + 26.0 * std::sin(Yaw))
+				<< "\" stroke=\"#222\" stroke-width=\"3\"/>";
+		}
 		Svg << "<rect x=\"" << Number(X - 11.0) << "\" y=\"" << Number(Y - 11.0)
 			<< "\" width=\"22\" height=\"22\" rx=\"4\" fill=\"" << Fill << "\" stroke=\"#222\""
 			<< (Ad.bInLevel ? "" : " stroke-dasharray=\"3 3\" fill-opacity=\"0.3\"") << "/>";
@@ -127,6 +135,9 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 			<< (Ad.bInLevel ? Number(Ad.SecondsInView) + " s in view" : std::string("not in the level"))
 			<< "</text></g>\n";
 	}
+	Svg << "<text x=\"" << Margin << "\" y=\"" << Number(MapTop + MapHeight + 8.0)
+		<< "\" font-size=\"11\" fill=\"#555\">Seen from above. Dashed: the walk. Squares: the ads, facing along their "
+		   "line, coloured by time in view (grey: none, green: most).</text>\n";
 	Svg << "</g>\n";
 
 	// The chart: coverage in percent over game time.

@@ -147,6 +147,7 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 			{
 				continue;
 			}
+			TMap<FString, TSet<int64>> ReportSampleTimes;
 			const TArray<TSharedPtr<FJsonValue>>* Records = Array(Report, TEXT("records"));
 			for (int32 RecordIndex = 0; Records && RecordIndex < Records->Num(); ++RecordIndex)
 			{
@@ -164,11 +165,13 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 					Sample.Coverage = ReadDecimal(SampleObject->TryGetField(TEXT("screen_coverage_percentage")));
 					Sample.Angle = ReadDecimal(SampleObject->TryGetField(TEXT("angle_view")));
 
+					bool bInThisReport = false;
+					ReportSampleTimes.FindOrAdd(View).Add(Sample.TimeMs, &bInThisReport);
 					bool bAlreadyIn = false;
 					SampleTimesByView.FindOrAdd(View).Add(Sample.TimeMs, &bAlreadyIn);
 					if (bAlreadyIn)
 					{
-						++Result.DuplicateSamples;
+						++(bInThisReport ? Result.DuplicateSamples : Result.ResentSamples);
 						continue;
 					}
 					if (!AdIndex)

@@ -170,6 +170,7 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 	Report->SetNumberField(TEXT("refused"), Result.ReportsRefused);
 	Report->SetBoolField(TEXT("takenFromTheGamesBuffer"), Result.bReportTaken);
 	Report->SetNumberField(TEXT("duplicateSamples"), Result.DuplicateSamples);
+	Report->SetNumberField(TEXT("resentSamples"), Result.ResentSamples);
 	Report->SetNumberField(TEXT("misplacedSamples"), Result.MisplacedSamples);
 	Report->SetNumberField(TEXT("unknownViewSamples"), Result.UnknownViewSamples);
 	Root->SetObjectField(TEXT("engagementReports"), Report);
@@ -211,6 +212,10 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	if (Result.DuplicateSamples > 0)
 	{
 		Problems.Add(FString::Printf(TEXT("%d samples were stored more than once"), Result.DuplicateSamples));
+	}
+	if (Result.ResentSamples > 0 && Result.Faults <= 0.0)
+	{
+		Problems.Add(FString::Printf(TEXT("%d samples were stored again by a later report"), Result.ResentSamples));
 	}
 	if (Result.MisplacedSamples > 0 || Result.UnknownViewSamples > 0)
 	{

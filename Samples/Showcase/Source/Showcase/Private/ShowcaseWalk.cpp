@@ -23,17 +23,22 @@ FShowcaseWalk::FShowcaseWalk()
 	const FVector Poster(800.0, 250.0, 150.0);
 
 	Keys = {
-		{0.0, Pose(60.0, 0.0, Image)},		{2.5, Pose(170.0, -170.0, Image)}, // in front of the image banner, within
-																			   // reach
-		{4.5, Pose(170.0, -170.0, Image)},	{6.0, Pose(300.0, -330.0, Image)}, // its side
-		{7.5, Pose(620.0, -220.0, Video)},									   // the video banner from behind
-		{9.0, Pose(780.0, -340.0, Crate)},	{10.5, Pose(900.0, -120.0, Video)}, {12.0, Pose(880.0, 0.0, Decal)},
-		{13.0, Pose(880.0, 0.0, Video)},									  // the video banner from the front
-		{14.0, Pose(960.0, 320.0, Decal)},									  // the decal from the side
-		{14.6, Pose(910.0, 330.0, Poster)},									  // the poster from behind
-		{15.2, Pose(820.0, 340.0, Poster)}, {16.5, Pose(450.0, 300.0, Html)}, // the HTML banner from behind
-		{17.5, Pose(420.0, -60.0, Image)},									  // the image banner from behind
-		{18.5, Pose(170.0, 170.0, Html)},									  // the HTML banner from the front
+		{0.0, Pose(60.0, 0.0, Image)},
+		{2.5, Pose(170.0, -170.0, Image)}, // in front of the image banner, within
+										   // reach
+		{4.5, Pose(170.0, -170.0, Image)},
+		{6.0, Pose(300.0, -330.0, Image)}, // its side
+		{7.5, Pose(620.0, -220.0, Video)}, // the video banner from behind
+		{9.0, Pose(780.0, -340.0, Crate)},
+		{10.5, Pose(900.0, -120.0, Video)},
+		{12.0, Pose(880.0, 0.0, Decal)},
+		{13.0, Pose(880.0, 0.0, Video)},	// the video banner from the front
+		{14.0, Pose(960.0, 320.0, Decal)},	// the decal from the side
+		{14.6, Pose(910.0, 330.0, Poster)}, // the poster from behind
+		{15.2, Pose(820.0, 340.0, Poster)},
+		{16.5, Pose(450.0, 300.0, Html)},  // the HTML banner from behind
+		{17.5, Pose(420.0, -60.0, Image)}, // the image banner from behind
+		{18.5, Pose(170.0, 170.0, Html)},  // the HTML banner from the front
 		{20.0, Pose(60.0, 0.0, Image)},
 	};
 	InteractSeconds = 3.5;

@@ -1,0 +1,119 @@
+"""Checks a finished showcase run against what the local ad service stored.
+
+Run after the showcase, with SHOWCASE_PROJECT pointing at its project folder (default: the showcase's own):
+    python3 -m unittest discover -s Samples/Showcase/Tests -p 'test_*.py'
+SHOWCASE_FAULTS=1 marks a run made with --faults: requests may fail, so only what must hold whatever the faults is
+checked.
+"""
+
+import json
+import os
+import sqlite3
+import unittest
+from collections import Counter
+from pathlib import Path
+
+PROJECT = Path(os.environ.get("SHOWCASE_PROJECT", Path(__file__).resolve().parent.parent))
+FAULT_RUN = os.environ.get("SHOWCASE_FAULTS", "") not in ("", "0")
+KINDS = ("plane banner", "decal banner", "branded 3D object", "branded flat object")
+
+
+class ShowcaseRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.report = json.loads((PROJECT / "Saved/Showcase/report.json").read_text(encoding="utf-8"))
+        cls.db = sqlite3.connect(f"file:{PROJECT / 'Saved/LocalAdService/service.sqlite3'}?mode=ro", uri=True)
+        cls.db.row_factory = sqlite3.Row
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.db.close()
+
+    def in_level(self):
+        return [ad for ad in self.report["ads"] if ad["inLevel"]]
+
+    def samples_by_view(self, per_report=False):
+        """Sample times by view (and kind), from the reports the service accepted; per report when asked."""
+        rows = self.db.execute(
+            "SELECT e.report_id, lower(r.view_id) AS view_id, r.kind, s.time_in_milliseconds FROM engagement_samples s"
+            " JOIN engagement_records r ON r.record_id = s.record_id"
+            " JOIN engagement_reports e ON e.report_id = r.report_id WHERE e.signature_valid = 1").fetchall()
+        by_view = {}
+        for row in rows:
+            key = (row["report_id"] if per_report else None, row["view_id"], row["kind"])
+            by_view.setdefault(key, []).append(row["time_in_milliseconds"])
+        return by_view
+
+    def test_each_sample_is_stored_once_under_a_view_the_service_served(self):
+        served = {(row["view_id"].lower(), row["kind"]) for row in self.db.execute("SELECT view_id, kind FROM serves")}
+        # A fault run may lose a report's answer after the service stored it; the game then sends it again.
+        for (_, view, kind), times in self.samples_by_view(per_report=FAULT_RUN).items():
+            with self.subTest(view=view):
+                self.assertIn((view, kind), served)
+                repeated = [time for time, count in Counter(times).items() if count > 1]
+                self.assertEqual(repeated, [], "samples stored more than once")
+        self.assertEqual(self.report["engagementReports"]["duplicateSamples"], 0)
+        self.assertEqual(self.report["engagementReports"]["misplacedSamples"], 0)
+        self.assertEqual(self.report["engagementReports"]["unknownViewSamples"], 0)
+
+    def test_the_report_agrees_with_the_store(self):
+        accepted = self.db.execute("SELECT count(*) FROM engagement_reports WHERE signature_valid = 1").fetchone()[0]
+        self.assertEqual(self.report["engagementReports"]["accepted"], accepted)
+        by_view = self.samples_by_view()
+        for ad in self.in_level():
+            with self.subTest(ad=ad["name"]):
+                views = {view.lower() for view in ad["viewIds"]}
+                stored = len({(view, time) for (_, view, _), times in by_view.items() if view in views
+                              for time in times})
+                self.assertEqual(ad["samples"], stored)
+                self.assertEqual(len(ad["coverageOverTime"]), stored)
+                placements = {row["placement_id"].lower() for row in self.db.execute(
+                    "SELECT placement_id FROM serves WHERE lower(view_id) IN (%s)" % ",".join("?" * len(views)),
+                    sorted(views))}
+                self.assertLessEqual(placements, {ad["placementId"].lower()})
+
+    def test_the_remembered_password_is_sealed(self):
+        user = self.report["user"]
+        save = Path(user["saveGame"])
+        self.assertTrue(save.is_file(), "no remembered user")
+        content = save.read_bytes()
+        self.assertIn(user["email"].encode("utf-8"), content)
+        password = self.demo_password()
+        for encoding in ("utf-8", "utf-16-le", "utf-16-be"):
+            self.assertNotIn(password.encode(encoding), content, encoding)
+        self.assertTrue(user["passwordSealed"])
+
+    @unittest.skipIf(FAULT_RUN, "requests fail on purpose in a fault run")
+    def test_every_kind_in_the_level_is_shown_and_every_tracked_ad_sampled(self):
+        kinds = {ad["kind"] for ad in self.in_level()}
+        left_out = " ".join(self.report["leftOut"])
+        for kind in KINDS:
+            with self.subTest(kind=kind):
+                self.assertTrue(kind in kinds or kind in left_out, "neither in the level nor said to be left out")
+        self.assertIn("plane banner", kinds)
+        for ad in self.in_level():
+            with self.subTest(ad=ad["name"]):
+                stored = self.db.execute("SELECT count(*) FROM serves WHERE lower(placement_id) = lower(?)",
+                                         (ad["placementId"],)).fetchone()[0]
+                self.assertGreater(stored, 0, "never served")
+                self.assertGreater(len(ad["shown"]), 0)
+                if ad["tracked"]:
+                    self.assertGreater(ad["samples"], 0, "shown but never sampled")
+
+    @unittest.skipIf(FAULT_RUN, "requests fail on purpose in a fault run")
+    def test_the_engagement_report_was_accepted_with_a_valid_signature(self):
+        reports = self.db.execute("SELECT signature_valid, user_id FROM engagement_reports").fetchall()
+        self.assertGreater(len(reports), 0)
+        self.assertTrue(all(report["signature_valid"] for report in reports))
+        self.assertTrue(self.report["engagementReports"]["takenFromTheGamesBuffer"])
+        self.assertTrue(self.report["user"]["loggedIn"])
+
+    def demo_password(self):
+        for line in (PROJECT / "Config/DefaultGame.ini").read_text(encoding="utf-8").splitlines():
+            if line.strip().startswith("DemoPassword="):
+                return line.split("=", 1)[1].strip()
+        self.fail("no DemoPassword in DefaultGame.ini")
+
+
+if __name__ == "__main__":
+    unittest.main()
