@@ -64,6 +64,13 @@ void FRequestMonitor::Poll()
 	}
 }
 
+int32 FRequestMonitor::GetPending() const
+{
+	return Pending.FilterByPredicate([](const FHttpRequestRef& Request)
+									 { return Request->GetStatus() == EHttpRequestStatus::Processing; })
+		.Num();
+}
+
 TArray<FString> FRequestMonitor::DescribeFailures() const
 {
 	TArray<FString> Lines;

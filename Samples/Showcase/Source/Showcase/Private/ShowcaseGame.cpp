@@ -210,7 +210,7 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		}
 	};
 	UVantAPISubsystem* Subsystem = UVantAPISubsystem::Get(World);
-	Road->Start(Subsystem, RoadSettings, Options.Seconds);
+	Road->Start(Subsystem, &Monitor, RoadSettings, Options.Seconds);
 
 	FPluginFrameShare Share;
 	World->SetWorkObserver(&Share);
@@ -238,22 +238,31 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		}
 	};
 
+	// Loading: the player waits at the start until the user is logged in and the ads are in place (at most a
+	// minute of real time), then the walk and the game's clock of play begin.
+	const double LoadingStart = RealSeconds();
+	double PlayStart = -1.0;
 	double NextInteract = Walk.GetInteractSeconds();
 	double NextPathPoint = 0.0;
 	double NextMemoryReport = Options.MemoryReportEverySeconds;
-	const double PlayStart = RealSeconds();
-	while (World->GetTimeSeconds() < Options.Seconds)
+	while (PlayStart < 0.0 || World->GetTimeSeconds() - PlayStart < Options.Seconds)
 	{
 		const double Now = World->GetTimeSeconds();
-		const FShowcasePose Pose = Walk.PoseAt(Now);
+		if (PlayStart < 0.0 && (Road->IsLoaded() || RealSeconds() - LoadingStart > 60.0))
+		{
+			PlayStart = Now;
+			Record.LoadingSeconds = Now;
+		}
+		const double Play = PlayStart < 0.0 ? -1.0 : Now - PlayStart;
+		const FShowcasePose Pose = Walk.PoseAt(FMath::Max(Play, 0.0));
 		Scene.PlaceCameraLookingAt(Pose.Location, Pose.LookAt);
 		Player->SetActorLocation(Pose.Location);
-		if (Now >= NextPathPoint && Now < Walk.GetTourSeconds())
+		if (Play >= NextPathPoint && Play < Walk.GetTourSeconds())
 		{
 			Record.WalkPath.Add(FVector2D(Pose.Location.X, Pose.Location.Y));
 			NextPathPoint += 0.25;
 		}
-		if (Now >= NextInteract)
+		if (Play >= NextInteract)
 		{
 			NextInteract += Walk.GetTourSeconds();
 			if (Interactor)
@@ -262,10 +271,10 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 				++Record.Interactions;
 			}
 		}
-		Road->Tick(Now);
+		Road->Tick(Now, Play);
 		TickFrame();
 
-		if (Options.MemoryReportEverySeconds > 0.0 && World->GetTimeSeconds() >= NextMemoryReport)
+		if (Options.MemoryReportEverySeconds > 0.0 && Play >= NextMemoryReport)
 		{
 			NextMemoryReport += Options.MemoryReportEverySeconds;
 			Host.CollectGarbage();
@@ -273,14 +282,13 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			int32 CacheFiles = 0;
 			CacheSize(CacheBytes, CacheFiles);
 			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d\n",
-						World->GetTimeSeconds(), ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles,
-						CountLiveObjects());
+						Play, ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects());
 			std::fflush(stdout);
 		}
 		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time.
 		if (!Options.bRealtime && Options.Speed > 0.0)
 		{
-			const double Ahead = World->GetTimeSeconds() / Options.Speed - (RealSeconds() - PlayStart);
+			const double Ahead = World->GetTimeSeconds() / Options.Speed - (RealSeconds() - LoadingStart);
 			if (Ahead > 0.0)
 			{
 				std::this_thread::sleep_for(std::chrono::duration<double>(Ahead));
@@ -292,7 +300,7 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 	{
 		Record.SnippetIntervalMs = Config->snippetIntervalMs;
 	}
-	Record.bReportTaken = Road->Finish(Monitor, TickFrame);
+	Record.bReportTaken = Road->Finish(TickFrame);
 	World->SetWorkObserver(nullptr);
 	Record.ViewSpans = Timeline.Close(NowMs());
 	Record.bLoggedIn = Subsystem->IsLoggedIn();

@@ -38,10 +38,12 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 	const auto Line = [&Text](const FString& Part) { Text += Part + TEXT("\n"); };
 	Line(TEXT(""));
 	Line(TEXT("==== VantoroSDK showcase: summary ===="));
-	Line(FString::Printf(
-		TEXT("Played %.1f s of game time in %.1f s of real time (%s), against %s%s."), Result.GameSeconds,
-		Result.RealSeconds, Result.bRealtime ? TEXT("wall clock") : TEXT("fast fixed steps"),
-		Result.bLocalService ? TEXT("the local ad service at ") : TEXT("the service at "), *Result.Endpoint));
+	Line(FString::Printf(TEXT("Played %.1f s of game time after %.1f s of loading, in %.1f s of real time (%s), "
+							  "against %s%s."),
+						 Result.GameSeconds, Result.LoadingSeconds, Result.RealSeconds,
+						 Result.bRealtime ? TEXT("wall clock") : TEXT("fast fixed steps"),
+						 Result.bLocalService ? TEXT("the local ad service at ") : TEXT("the service at "),
+						 *Result.Endpoint));
 	if (Result.Faults > 0.0)
 	{
 		Line(FString::Printf(TEXT("The local service failed %.0f %% of its requests on purpose."),
@@ -84,9 +86,10 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 		TEXT("Engagement reports: %d accepted with a valid signature, %d refused; the game's buffer %s."),
 		Result.ReportsAccepted, Result.ReportsRefused,
 		Result.bReportTaken ? TEXT("was taken") : TEXT("was NOT taken")));
-	Line(FString::Printf(
-		TEXT("Samples stored twice: %d; outside their view's time on screen: %d; under unknown views: %d."),
-		Result.DuplicateSamples, Result.MisplacedSamples, Result.UnknownViewSamples));
+	Line(FString::Printf(TEXT("Samples stored twice: %d in one report, %d again by a report sent anew after a lost "
+							  "answer; outside their view's time on screen: %d; under unknown views: %d."),
+						 Result.DuplicateSamples, Result.ResentSamples, Result.MisplacedSamples,
+						 Result.UnknownViewSamples));
 	Line(FString::Printf(TEXT("Offers claimed: %d%s%s (after %d interactions)."), Result.OffersClaimed,
 						 Result.OfferClaims.IsEmpty() ? TEXT("") : TEXT(": "),
 						 *FString::Join(Result.OfferClaims, TEXT(", ")), Result.Interactions));
@@ -119,6 +122,7 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 {
 	const TSharedRef<FJsonObject> Root = MakeShared<FJsonObject>();
 	Root->SetNumberField(TEXT("gameSeconds"), Result.GameSeconds);
+	Root->SetNumberField(TEXT("loadingSeconds"), Result.LoadingSeconds);
 	Root->SetNumberField(TEXT("realSeconds"), Result.RealSeconds);
 	Root->SetBoolField(TEXT("realtime"), Result.bRealtime);
 	Root->SetStringField(TEXT("endpoint"), Result.Endpoint);

@@ -18,8 +18,9 @@ public:
 	/** Takes note of the requests that completed since the last call. */
 	void Poll();
 
-	/** How many requests were started. */
+	/** How many requests were started, and how many of them are still on their way. */
 	int32 GetStarted() const { return Started; }
+	int32 GetPending() const;
 	/** The requests that completed without a usable answer, counted by kind and reason. */
 	TArray<FString> DescribeFailures() const;
 

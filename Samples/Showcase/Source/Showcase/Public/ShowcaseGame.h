@@ -35,6 +35,8 @@ struct FShowcaseGameRecord
 	FFrameTimeFigures PluginShare;
 	FFrameTimeFigures WholeFrame;
 	double GameSeconds = 0.0;
+	/** Game time spent loading (logging in, the first serves) before play began. */
+	double LoadingSeconds = 0.0;
 	double RealSeconds = 0.0;
 };
 

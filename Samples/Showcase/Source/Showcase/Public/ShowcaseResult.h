@@ -51,6 +51,7 @@ struct FShowcaseFrameFigures
 struct FShowcaseResult
 {
 	double GameSeconds = 0.0;
+	double LoadingSeconds = 0.0;
 	double RealSeconds = 0.0;
 	bool bRealtime = false;
 	FString Endpoint;

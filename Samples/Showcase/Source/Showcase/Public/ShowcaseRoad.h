@@ -37,7 +37,7 @@ struct FShowcaseViewSpan
  * The game's side of the road, as a game developer would write it: the remembered user logs in (the demo user on
  * a first run, remembered for the next), then every ad is served in one call and some one by one; half-way (or
  * every ReserveEverySeconds) the ads are stopped and served again, so that new views begin; at the end everything
- * stops and the engagement report goes out. It asks again, a few times, for what failed.
+ * stops and the engagement report goes out. What failed is asked for again, a few times, once its answer is in.
  */
 UCLASS()
 class UShowcaseRoad : public UObject
@@ -45,25 +45,31 @@ class UShowcaseRoad : public UObject
 	GENERATED_BODY()
 
 public:
-	void Start(UVantAPISubsystem* InSubsystem, const FShowcaseRoadSettings& InSettings, double InGameSeconds);
+	/** Begins the road; PlaySeconds is the length of play after loading. */
+	void Start(UVantAPISubsystem* InSubsystem, FRequestMonitor* InMonitor, const FShowcaseRoadSettings& InSettings,
+			   double InPlaySeconds);
 	/**
 	 * Serves the ads that get a serve of their own besides the batch: only the banners when asked, only those not
 	 * showing anything when asked.
 	 */
 	TFunction<void(bool bBannersOnly, bool bOnlyIdle)> ServeSingly;
 
-	/** One frame of the road at the world's time. */
-	void Tick(double WorldSeconds);
+	/** One frame of the road: the world's time, and the time since play began (negative while loading). */
+	void Tick(double WorldSeconds, double PlaySeconds);
+
+	/**
+	 * Whether loading is over: the login and the first serves have been answered (or given up) and no request is
+	 * on its way, so that the walk begins with the ads in place.
+	 */
+	bool IsLoaded() const;
 
 	/** Stops every ad and sends the report, asking again while it fails; true once the service took it. */
-	bool Finish(FRequestMonitor& Monitor, TFunctionRef<void()> TickFrame);
+	bool Finish(TFunctionRef<void()> TickFrame);
 
 	bool IsLoggedIn() const { return bLoggedIn; }
 	bool WasUserRemembered() const { return bRememberedUser; }
 	const FString& GetEmail() const { return Email; }
 	const TArray<FString>& GetEvents() const { return Events; }
-	/** Branded objects the subsystem handed to their placements: placement id and view id, in order. */
-	const TArray<TPair<FString, FString>>& GetBrandedServes() const { return BrandedServes; }
 	/** The view of the last branded object handed to the placement; empty when none was. */
 	FString GetLastBrandedView(const FString& PlacementId) const;
 
@@ -82,21 +88,25 @@ private:
 	UPROPERTY()
 	TObjectPtr<UVantAPISubsystem> Subsystem;
 
+	FRequestMonitor* Monitor = nullptr;
 	FShowcaseRoadSettings Settings;
-	double GameSeconds = 0.0;
+	double PlaySeconds = 0.0;
 	double Now = 0.0;
 	FString Email;
 	FString UserName;
 	bool bRememberedUser = false;
 	bool bLoggedIn = false;
-	bool bLoginAnswered = false;
+	/** Logged in, or given up after every attempt. */
+	bool bLoginDone = false;
+	/** When the last login failed; negative while none has. */
+	double LoginFailedAt = -1.0;
 	int32 LoginAttempts = 0;
-	double LoginAskedAt = 0.0;
 	bool bServing = false;
 	double ServedAt = 0.0;
 	int32 ServeAttempts = 0;
 	double NextReserveAt = 0.0;
 	bool bReservedHalfWay = false;
 	TArray<FString> Events;
+	/** Placement id and view id of each branded object handed to a placement, in order. */
 	TArray<TPair<FString, FString>> BrandedServes;
 };
