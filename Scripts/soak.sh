@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The soak (not in CI): six hours of game time in the showcase, every ad stopped and served again each game minute,
-# the resident memory, the download cache and the live objects printed each game hour; it fails when the resident
-# memory after the first hour moves by more than 10 %. Then a shorter soak under AddressSanitizer and
+# The soak (not in CI): six hours of game time in the showcase, every ad stopped, reported and served again each
+# game minute, the resident memory, the download cache and the live objects printed each game hour; it fails when
+# the resident memory after the first hour moves by more than 10 %. Then a shorter soak under AddressSanitizer and
 # LeakSanitizer, which must end without a finding.
 #   Scripts/soak.sh [GAME_HOURS] [ASAN_GAME_MINUTES]     (default 6 and 20)
 set -euo pipefail
@@ -35,7 +35,13 @@ PY
 echo "== soak: $AsanMinutes game minutes under AddressSanitizer and LeakSanitizer =="
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)" --target ShowcaseApp
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+Findings=$(mktemp)
+if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	Build/asan/Samples/Showcase/Showcase --seconds $((AsanMinutes * 60)) --speed 0 --reserve-every 60 \
-	--memory-every 600 2>/dev/null
+	--memory-every 600 2>"$Findings"; then
+	grep -A40 -E "ERROR: (Address|Leak)Sanitizer|runtime error" "$Findings" || tail -40 "$Findings"
+	rm -f "$Findings"
+	exit 1
+fi
+rm -f "$Findings"
 echo "soak: no sanitizer finding"

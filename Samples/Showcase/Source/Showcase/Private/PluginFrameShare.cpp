@@ -5,12 +5,13 @@
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
 {
 const TCHAR* const PluginPackage = TEXT("/Script/VantoroSDK");
+/** One bucket per microsecond up to 0.1 s. */
+const int32 BucketCount = 100000;
 } // namespace
 
 void FPluginFrameShare::OnWorldWork(EWorldWork Kind, const UObject* Object, double Seconds)
@@ -23,8 +24,8 @@ void FPluginFrameShare::OnWorldWork(EWorldWork Kind, const UObject* Object, doub
 
 void FPluginFrameShare::EndFrame(double FrameSeconds)
 {
-	PluginFrameSeconds.Add(CurrentPluginSeconds);
-	WholeFrameSeconds.Add(FrameSeconds);
+	PluginFrames.Add(CurrentPluginSeconds);
+	WholeFrames.Add(FrameSeconds);
 	CurrentPluginSeconds = 0.0;
 }
 
@@ -57,23 +58,43 @@ bool FPluginFrameShare::IsPluginWork(const UObject* Object)
 	return bPlugin;
 }
 
-FFrameTimeFigures FPluginFrameShare::Figures(TArray<double> Seconds)
+void FPluginFrameShare::FHistogram::Add(double Seconds)
+{
+	if (Buckets.IsEmpty())
+	{
+		Buckets.SetNumZeroed(BucketCount);
+	}
+	const int64 Microseconds = static_cast<int64>(Seconds * 1e6);
+	++Buckets[static_cast<int32>(FMath::Clamp<int64>(Microseconds, 0, BucketCount - 1))];
+	++Frames;
+	MaxSeconds = FMath::Max(MaxSeconds, Seconds);
+}
+
+FFrameTimeFigures FPluginFrameShare::FHistogram::Figures() const
 {
 	FFrameTimeFigures Result;
-	Result.Frames = Seconds.Num();
-	if (Seconds.IsEmpty())
+	Result.Frames = Frames;
+	if (Frames == 0)
 	{
 		return Result;
 	}
-	std::sort(Seconds.GetData(), Seconds.GetData() + Seconds.Num());
-	// Nearest rank: the smallest value that at least the given share of the frames does not exceed.
-	const auto Rank = [&Seconds](double Share)
+	// Nearest rank: the smallest time that at least the given share of the frames does not exceed.
+	const auto Rank = [this](double Share)
 	{
-		const int32 Index = static_cast<int32>(std::ceil(Share * Seconds.Num())) - 1;
-		return Seconds[FMath::Clamp(Index, 0, Seconds.Num() - 1)] * 1000.0;
+		const int64 Wanted = FMath::Max<int64>(1, static_cast<int64>(std::ceil(Share * Frames)));
+		int64 Seen = 0;
+		for (int32 Index = 0; Index < Buckets.Num(); ++Index)
+		{
+			Seen += Buckets[Index];
+			if (Seen >= Wanted)
+			{
+				return Index == Buckets.Num() - 1 ? MaxSeconds * 1000.0 : Index / 1000.0;
+			}
+		}
+		return MaxSeconds * 1000.0;
 	};
 	Result.MedianMs = Rank(0.5);
 	Result.P99Ms = Rank(0.99);
-	Result.MaxMs = Seconds.Last() * 1000.0;
+	Result.MaxMs = MaxSeconds * 1000.0;
 	return Result;
 }

@@ -66,8 +66,9 @@ void FRequestMonitor::Poll()
 
 int32 FRequestMonitor::GetPending() const
 {
-	return Pending.FilterByPredicate([](const FHttpRequestRef& Request)
-									 { return Request->GetStatus() == EHttpRequestStatus::Processing; })
+	return Pending
+		.FilterByPredicate([](const FHttpRequestRef& Request)
+						   { return Request->GetStatus() == EHttpRequestStatus::Processing; })
 		.Num();
 }
 

@@ -281,8 +281,8 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			int64 CacheBytes = 0;
 			int32 CacheFiles = 0;
 			CacheSize(CacheBytes, CacheFiles);
-			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d\n",
-						Play, ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects());
+			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d\n", Play,
+						ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects());
 			std::fflush(stdout);
 		}
 		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time.

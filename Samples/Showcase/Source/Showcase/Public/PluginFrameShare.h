@@ -27,15 +27,29 @@ public:
 	/** Closes the frame that has run since the last call; FrameSeconds is its whole real time. */
 	void EndFrame(double FrameSeconds);
 
-	FFrameTimeFigures GetPluginShare() const { return Figures(PluginFrameSeconds); }
-	FFrameTimeFigures GetWholeFrame() const { return Figures(WholeFrameSeconds); }
+	/** Median and 99th percentile to the microsecond (the last bucket's frames count as the longest frame). */
+	FFrameTimeFigures GetPluginShare() const { return PluginFrames.Figures(); }
+	FFrameTimeFigures GetWholeFrame() const { return WholeFrames.Figures(); }
 
 private:
+	/**
+	 * Frame times counted per microsecond up to a tenth of a second, so that hours of frames take no more memory
+	 * than a few; longer frames share the last bucket.
+	 */
+	struct FHistogram
+	{
+		TArray<int32> Buckets;
+		int32 Frames = 0;
+		double MaxSeconds = 0.0;
+
+		void Add(double Seconds);
+		FFrameTimeFigures Figures() const;
+	};
+
 	bool IsPluginWork(const UObject* Object);
-	static FFrameTimeFigures Figures(TArray<double> Seconds);
 
 	TMap<const UClass*, bool> PluginClasses;
 	double CurrentPluginSeconds = 0.0;
-	TArray<double> PluginFrameSeconds;
-	TArray<double> WholeFrameSeconds;
+	FHistogram PluginFrames;
+	FHistogram WholeFrames;
 };
