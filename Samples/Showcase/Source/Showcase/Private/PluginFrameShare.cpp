@@ -1,7 +1,5 @@
 #include "PluginFrameShare.h"
 
-#include "Components/ActorComponent.h"
-#include "GameFramework/Actor.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 
@@ -35,16 +33,9 @@ bool FPluginFrameShare::IsPluginWork(const UObject* Object)
 	{
 		return false;
 	}
-	// A component counts for the plug-in when its class is the plug-in's or its owner is one of the plug-in's
-	// actors (the banner's widget component draws the plug-in's pages).
+	// The engine's own components on the plug-in's actors (the widget component that draws a page, the mesh)
+	// stand for rendering work a real engine does elsewhere: they count as the stand-in's.
 	const UClass* Class = Object->GetClass();
-	if (const UActorComponent* Component = Cast<UActorComponent>(Object))
-	{
-		if (IsPluginWork(Component->GetOwner()))
-		{
-			return true;
-		}
-	}
 	if (const bool* Known = PluginClasses.Find(Class))
 	{
 		return *Known;

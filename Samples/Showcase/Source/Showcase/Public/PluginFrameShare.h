@@ -16,8 +16,8 @@ struct FFrameTimeFigures
 
 /**
  * Measures the real time the plug-in takes in each frame, apart from the stand-in's own frame work: the ticks of
- * the plug-in's actors and components (and of the components its actors own), the timers (only the plug-in sets
- * any in the showcase) and the delivery of HTTP completions (only the plug-in sends requests).
+ * the plug-in's actors and components, the timers (only the plug-in sets any in the showcase) and the delivery of
+ * HTTP completions (only the plug-in sends requests, and its callbacks decode the answers and make the textures).
  */
 class FPluginFrameShare : public IWorldWorkObserver
 {
