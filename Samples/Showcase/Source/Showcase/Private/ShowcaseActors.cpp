@@ -1,5 +1,6 @@
 #include "ShowcaseActors.h"
 
+#include "Components/AdInteractorComponent.h"
 #include "GameFramework/Actor.h"
 #include "HostScene.h"
 
@@ -31,9 +32,17 @@ bool IsShowcaseBanner(const AActor*)
 	return false;
 }
 
-UActorComponent* AddShowcaseInteractor(AActor*)
+UActorComponent* AddShowcaseInteractor(AActor* Player)
 {
-	return nullptr;
+	UAdInteractorComponent* Interactor = NewObject<UAdInteractorComponent>(Player, TEXT("AdInteractor"));
+	Interactor->RegisterComponent();
+	return Interactor;
 }
 
-void InteractWithShowcaseAd(UActorComponent*) {}
+void InteractWithShowcaseAd(UActorComponent* Interactor)
+{
+	if (UAdInteractorComponent* AdInteractor = Cast<UAdInteractorComponent>(Interactor))
+	{
+		AdInteractor->Interact();
+	}
+}
