@@ -199,3 +199,33 @@ TEST_F(TrackingLifecycleTest, EachBrandedObjectSampleReachesTheSubsystemOnceUnde
 	EXPECT_EQ(Records[1].data.Num(), 1);
 	EXPECT_TRUE(Batch().adEngagements.IsEmpty());
 }
+
+TEST_F(TrackingLifecycleTest, TheEndOfTheGameReportsEachSampleOnce)
+{
+	Banner->StartTrackingVisibility(TEXT("view-a"));
+	Cube->StartTrackingVisibility(TEXT("object-a"));
+	TickPeriods(2);
+	Banner->StopTrackingVisibility();
+	Banner->StartTrackingVisibility(TEXT("view-b"));
+	TickPeriods(1);
+	StopGame();
+
+	const std::vector<FRecordedHttpRequest> Reports = RequestsFor("BatchTrackEngagement");
+	ASSERT_EQ(Reports.size(), 1u);
+	const std::string& Body = Reports[0].Body;
+	const auto Count = [&Body](const std::string& Text)
+	{
+		size_t Found = 0;
+		for (size_t At = Body.find(Text); At != std::string::npos; At = Body.find(Text, At + 1))
+		{
+			++Found;
+		}
+		return Found;
+	};
+	EXPECT_EQ(Count("\"view-a\""), 1u);
+	EXPECT_EQ(Count("\"view-b\""), 1u);
+	EXPECT_EQ(Count("\"object-a\""), 1u);
+	// Two banner samples under view-a, one under view-b, three of the cube.
+	EXPECT_EQ(Count("\"angleView\""), 3u);
+	EXPECT_EQ(Count("\"timeInMilliseconds\""), 6u);
+}

@@ -119,6 +119,11 @@ void DrawCornerBox(const UWorld* World, const FVector& Corner)
 
 void DrawMeasurement(const UWorld* World, const FVector& Location, float Coverage, float Angle)
 {
+	// Formatting costs as much as a trace; nobody reads the texts unless they are drawn.
+	if (!IsTrackingDebugDrawEnabled())
+	{
+		return;
+	}
 	DrawTrackingDebugString(World, Location, FString::Printf(TEXT("Viewport Percentage: %f"), Coverage));
 	DrawTrackingDebugString(World, Location + FVector(0.0, 0.0, 20.0), FString::Printf(TEXT("Angle: %f"), Angle));
 }

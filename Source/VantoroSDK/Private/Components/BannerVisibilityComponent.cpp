@@ -68,14 +68,21 @@ void UBannerVisibilityComponent::CalculateVisibility()
 	{
 		return;
 	}
-	const bool bBehind = IsCameraBehindPlane(ProceduralMesh, PlayerController);
-	const bool bTurnedAway = IsCameraTurnedAway(ProceduralMesh, PlayerController);
+	// The camera tests of IsCameraBehindPlane, IsCameraTurnedAway and CalculateViewingAngle, on one look-up.
+	FCameraView View;
+	if (!GetCameraView(PlayerController, View))
+	{
+		return;
+	}
+	const FVector Front = ProceduralMesh->GetForwardVector();
+	const bool bBehind = IsCameraBehind(ProceduralMesh->GetComponentLocation(), Front, View);
+	const bool bTurnedAway = VantAdVisibility::IsCameraTurnedAway(Front, View);
 	if (bBehind || bTurnedAway)
 	{
 		return;
 	}
 
-	ViewingAngle = CalculateViewingAngle(ProceduralMesh, PlayerController);
+	ViewingAngle = VantAdVisibility::ViewingAngle(Front, View);
 	ScreenCoveragePercentage = CalculateTrackingData();
 	DrawMeasurement(GetWorld(), ProceduralMesh->GetComponentLocation(), ScreenCoveragePercentage, ViewingAngle);
 	if (ScreenCoveragePercentage >= ScreenCoverageThreshold)
@@ -128,10 +135,12 @@ float UBannerVisibilityComponent::CalculateTrackingData()
 	{
 		return 0.f;
 	}
+	FOcclusionQuery Query;
+	const bool bCanSee = MakeOcclusionQuery(PlayerController, Query);
 	bool bCornerOccluded = false;
 	for (const FVector& Corner : GetPlaneCornersFromProceduralMesh(ProceduralMesh))
 	{
-		if (IsPointOcludedByNonTransparentObject(Corner, PlayerController))
+		if (!bCanSee || IsOccludedFrom(Query, Corner, GetOwner()))
 		{
 			bCornerOccluded = true;
 			break;

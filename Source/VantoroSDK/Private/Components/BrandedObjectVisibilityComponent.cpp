@@ -92,7 +92,9 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 		return;
 	}
 	bIsVisible = true;
-	if (IsCameraTurnedAway(ProceduralMesh, PlayerController))
+	// Player 0's camera, as IsCameraTurnedAway and the occlusion test would look it up.
+	const APlayerCameraManager* Camera = PlayerController->PlayerCameraManager;
+	if (IsBehindCamera(*ProceduralMesh, *Camera))
 	{
 		return;
 	}
@@ -107,11 +109,13 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 	}
 
 	UWorld* World = GetWorld();
+	FOcclusionQuery Query;
+	const bool bCanSee = MakeOcclusionQuery(Camera, Query);
 	bool bAnyPointSeen = false;
 	for (const FVector& Point : SamplePoints)
 	{
 		DrawTrackingDebugSphere(World, Point, 10.f, 8, FColor::Blue, 3, 2.0f);
-		if (!IsPointOcludedByNonTransparentObject(Point, PlayerController))
+		if (bCanSee && !IsOccludedFrom(Query, Point, GetOwner()))
 		{
 			bAnyPointSeen = true;
 			break;
@@ -187,8 +191,14 @@ bool UBrandedObjectVisibilityComponent::IsCameraTurnedAway(UProceduralMeshCompon
 	{
 		return true;
 	}
-	const FVector ToCamera = Camera->GetCameraLocation() - Mesh->GetComponentLocation();
-	return static_cast<float>(FVector::DotProduct(ToCamera, Camera->GetCameraRotation().Vector())) > 0.f;
+	return IsBehindCamera(*Mesh, *Camera);
+}
+
+bool UBrandedObjectVisibilityComponent::IsBehindCamera(const UProceduralMeshComponent& Mesh,
+													   const APlayerCameraManager& Camera)
+{
+	const FVector ToCamera = Camera.GetCameraLocation() - Mesh.GetComponentLocation();
+	return static_cast<float>(FVector::DotProduct(ToCamera, Camera.GetCameraRotation().Vector())) > 0.f;
 }
 
 float UBrandedObjectVisibilityComponent::CalculateViewingAngle(UProceduralMeshComponent* Mesh,

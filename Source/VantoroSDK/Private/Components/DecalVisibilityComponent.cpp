@@ -60,14 +60,21 @@ void UDecalVisibilityComponent::CalculateVisibility()
 	{
 		return;
 	}
-	const bool bBehind = IsCameraBehindPlane(PlayerController);
-	const bool bTurnedAway = IsCameraTurnedAway(PlayerController);
+	// The camera tests of IsCameraBehindPlane, IsCameraTurnedAway and CalculateViewingAngle, on one look-up.
+	FCameraView View;
+	if (BoundsComponent == nullptr || !GetCameraView(PlayerController, View))
+	{
+		return;
+	}
+	const FVector Front = GetFrontDirection();
+	const bool bBehind = IsCameraBehind(BoundsComponent->GetComponentLocation(), Front, View);
+	const bool bTurnedAway = VantAdVisibility::IsCameraTurnedAway(Front, View);
 	if (bBehind || bTurnedAway)
 	{
 		return;
 	}
 
-	ViewingAngle = CalculateViewingAngle(PlayerController);
+	ViewingAngle = VantAdVisibility::ViewingAngle(Front, View);
 	ScreenCoveragePercentage = CalculateTrackingData();
 	DrawMeasurement(GetWorld(), BoundsComponent->GetComponentLocation(), ScreenCoveragePercentage, ViewingAngle);
 	if (ScreenCoveragePercentage >= ScreenCoverageThreshold)
@@ -130,11 +137,13 @@ float UDecalVisibilityComponent::CalculateTrackingData()
 	const AActor* Owner = GetOwner();
 	bIsVisible = Owner != nullptr && !Owner->IsHidden();
 
+	FOcclusionQuery Query;
+	const bool bCanSee = MakeOcclusionQuery(PlayerController, Query);
 	bool bCornerOccluded = false;
 	for (const FVector& Corner : GetFrontFaceCorners(BoundsComponent, GetOwner()))
 	{
 		DrawCornerBox(GetWorld(), Corner);
-		if (IsPointOcludedByNonTransparentObject(Corner, PlayerController))
+		if (!bCanSee || IsOccludedFrom(Query, Corner, GetOwner()))
 		{
 			bCornerOccluded = true;
 			break;

@@ -198,23 +198,40 @@ TArray<FVector> UVisibilityComponentBase::GetPlaneCornersFromProceduralMesh(UPro
 bool UVisibilityComponentBase::IsPointOcludedByNonTransparentObject(const FVector& Point,
 																	APlayerController* PlayerController) const
 {
+	FOcclusionQuery Query;
+	return !MakeOcclusionQuery(PlayerController, Query) || IsOccludedFrom(Query, Point, GetOwner());
+}
+
+bool UVisibilityComponentBase::MakeOcclusionQuery(APlayerController* PlayerController, FOcclusionQuery& OutQuery) const
+{
 	if (PlayerController == nullptr)
-	{
-		return true;
-	}
-	const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(PlayerController, 0);
-	UWorld* World = GetWorld();
-	if (Camera == nullptr || World == nullptr)
-	{
-		return true;
-	}
-	FCollisionQueryParams Params(NAME_None, true, GetOwner());
-	FHitResult Hit;
-	if (!World->LineTraceSingleByChannel(Hit, Camera->GetCameraLocation(), Point, ECC_Visibility, Params))
 	{
 		return false;
 	}
-	return Hit.bBlockingHit && (Hit.GetActor() == nullptr || Hit.GetActor() != GetOwner());
+	return MakeOcclusionQuery(UGameplayStatics::GetPlayerCameraManager(PlayerController, 0), OutQuery);
+}
+
+bool UVisibilityComponentBase::MakeOcclusionQuery(const APlayerCameraManager* Camera, FOcclusionQuery& OutQuery) const
+{
+	OutQuery.World = GetWorld();
+	if (Camera == nullptr || OutQuery.World == nullptr)
+	{
+		return false;
+	}
+	OutQuery.CameraLocation = Camera->GetCameraLocation();
+	OutQuery.Params = FCollisionQueryParams(NAME_None, true, GetOwner());
+	return true;
+}
+
+bool UVisibilityComponentBase::IsOccludedFrom(const FOcclusionQuery& Query, const FVector& Point, const AActor* Owner)
+{
+	FHitResult Hit;
+	if (!Query.World->LineTraceSingleByChannel(Hit, Query.CameraLocation, Point, ECC_Visibility, Query.Params))
+	{
+		return false;
+	}
+	const AActor* HitActor = Hit.GetActor();
+	return Hit.bBlockingHit && (HitActor == nullptr || HitActor != Owner);
 }
 
 TArray<FVector> UVisibilityComponentBase::SamplePointsOnMesh(UProceduralMeshComponent* Mesh, int32 NumPoints) const

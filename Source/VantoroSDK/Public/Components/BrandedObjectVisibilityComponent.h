@@ -52,6 +52,7 @@ private:
 
 	/** Whether the object lies behind the camera's view direction (or the camera cannot be asked). */
 	bool IsCameraTurnedAway(UProceduralMeshComponent* Mesh, APlayerController* PlayerController) const;
+	static bool IsBehindCamera(const UProceduralMeshComponent& Mesh, const APlayerCameraManager& Camera);
 	/** The convex hull of screen points by gift wrapping; fewer than 3 points come back as they are. */
 	TArray<FVector2D> CalculateConvexHull(const TArray<FVector2D>& Points) const;
 	/** The area of a simple polygon (shoelace formula). */

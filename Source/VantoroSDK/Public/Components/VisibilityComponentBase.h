@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "CollisionQueryParams.h"
 #include "Components/ActorComponent.h"
 #include "Engine/TimerHandle.h"
 #include "VisibilityComponentBase.generated.h"
 
+class APlayerCameraManager;
 class APlayerController;
 class UProceduralMeshComponent;
 
@@ -83,6 +85,20 @@ protected:
 	 * controller or camera counts as occluded.
 	 */
 	bool IsPointOcludedByNonTransparentObject(const FVector& Point, APlayerController* PlayerController) const;
+
+	/** The occlusion test's camera and trace settings, looked up once for the several points of one measurement. */
+	struct FOcclusionQuery
+	{
+		UWorld* World = nullptr;
+		FVector CameraLocation;
+		FCollisionQueryParams Params;
+	};
+	/** False without a controller, camera or world: then every point counts as occluded. */
+	bool MakeOcclusionQuery(APlayerController* PlayerController, FOcclusionQuery& OutQuery) const;
+	/** The same from the player's camera manager. */
+	bool MakeOcclusionQuery(const APlayerCameraManager* Camera, FOcclusionQuery& OutQuery) const;
+	/** IsPointOcludedByNonTransparentObject with the lookups of Query. */
+	static bool IsOccludedFrom(const FOcclusionQuery& Query, const FVector& Point, const AActor* Owner);
 
 	/**
 	 * Up to NumPoints (at most 8) points spread over section 0 of the mesh, in world space: the vertices nearest to

@@ -94,6 +94,11 @@ APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldCon
 	{
 		return nullptr;
 	}
+	// Player 0, which measurements and traces ask for every frame, is found without copying the list.
+	if (PlayerIndex == 0)
+	{
+		return World->GetFirstPlayerController();
+	}
 	const TArray<APlayerController*> Controllers = World->GetPlayerControllers();
 	return Controllers.IsValidIndex(PlayerIndex) ? Controllers[PlayerIndex] : nullptr;
 }
