@@ -183,7 +183,8 @@ TEST_F(BatchHandOutTest, ASurfaceDestroyedBeforePlayIsNeitherAskedForNorCalled)
 	Subsystem()->StopServingAllAds();
 
 	ASSERT_EQ(RequestsOf("BatchServeAd").size(), 1u);
-	EXPECT_NE(RequestsOf("BatchServeAd").front().Body.find("\"numberOfAds\": 1"), std::string::npos);
+	EXPECT_EQ(EntriesOf(RequestsOf("BatchServeAd").front(), false),
+			  (std::vector<std::pair<std::string, int32>>{{"Hall", 1}}));
 	EXPECT_EQ(AdIdsOf(*Kept), (std::vector<std::string>{"a"}));
 	EXPECT_EQ(Kept->StopCalls, 1);
 }

@@ -19,28 +19,6 @@ struct FGroupingCase
 	std::vector<std::pair<std::string, int32>> Expected;
 };
 
-/** (id, count) of each entry of the batch request's input array. */
-std::vector<std::pair<std::string, int32>> EntriesOf(const FRecordedHttpRequest& Request, bool bBrandedObjects)
-{
-	const TSharedPtr<FJsonObject> Variables = VariablesOf(Request);
-	std::vector<std::pair<std::string, int32>> Entries;
-	if (!Variables.IsValid())
-	{
-		ADD_FAILURE() << "no variables in " << Request.Body;
-		return Entries;
-	}
-	const TCHAR* const ArrayName = bBrandedObjects ? TEXT("batchServeBrandedObjectInput") : TEXT("batchServeAdInput");
-	const TCHAR* const IdName = bBrandedObjects ? TEXT("brandedObjectPlacementId") : TEXT("adSurfaceId");
-	const TCHAR* const CountName = bBrandedObjects ? TEXT("numberOfBrandedObjects") : TEXT("numberOfAds");
-	for (const TSharedPtr<FJsonValue>& Value : Variables->GetArrayField(ArrayName))
-	{
-		const TSharedPtr<FJsonObject> Entry = Value->AsObject();
-		Entries.emplace_back(ToStd(Entry->GetStringField(IdName)),
-							 static_cast<int32>(Entry->GetNumberField(CountName)));
-	}
-	return Entries;
-}
-
 class ServingRequestTest : public FServingTest
 {
 };

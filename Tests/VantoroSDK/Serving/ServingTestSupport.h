@@ -129,6 +129,28 @@ inline TSharedPtr<FJsonObject> VariablesOf(const FRecordedHttpRequest& Request)
 	return Body->TryGetObjectField(TEXT("variables"), Variables) ? *Variables : nullptr;
 }
 
+/** (id, count) of each entry of the batch request's input array. */
+inline std::vector<std::pair<std::string, int32>> EntriesOf(const FRecordedHttpRequest& Request, bool bBrandedObjects)
+{
+	const TSharedPtr<FJsonObject> Variables = VariablesOf(Request);
+	std::vector<std::pair<std::string, int32>> Entries;
+	if (!Variables.IsValid())
+	{
+		ADD_FAILURE() << "no variables in " << Request.Body;
+		return Entries;
+	}
+	const TCHAR* const ArrayName = bBrandedObjects ? TEXT("batchServeBrandedObjectInput") : TEXT("batchServeAdInput");
+	const TCHAR* const IdName = bBrandedObjects ? TEXT("brandedObjectPlacementId") : TEXT("adSurfaceId");
+	const TCHAR* const CountName = bBrandedObjects ? TEXT("numberOfBrandedObjects") : TEXT("numberOfAds");
+	for (const TSharedPtr<FJsonValue>& Value : Variables->GetArrayField(ArrayName))
+	{
+		const TSharedPtr<FJsonObject> Entry = Value->AsObject();
+		Entries.emplace_back(ToStd(Entry->GetStringField(IdName)),
+							 static_cast<int32>(Entry->GetNumberField(CountName)));
+	}
+	return Entries;
+}
+
 /**
  * A project of its own whose production endpoint is the fake service and whose credentials asset holds the test
  * key pair; a game world whose game instance runs the subsystem; a data table with one ad-surface row.
