@@ -168,22 +168,22 @@ TEST_F(ServingRequestTest, StopServingAllAdsStopsEveryRegisteredActorAndClearsBo
 	Service.ScriptAnswer("BatchServeAd", BatchServeAnswer({{"Hall", {{"ad-1", "view-1", "", "<div></div>"}}}}));
 	Service.ScriptAnswer("BatchServeBrandedObject", BatchBrandedAnswer({}));
 	Host->BeginPlay();
-	AServingTestSurface* Surface = SpawnSurface(TEXT("Hall"));
+	SpawnSurface(TEXT("Hall"));
 	AServingTestSurface* Twice = SpawnSurface(TEXT("Door"));
 	Subsystem()->RegisterAdSurface(Twice);
-	AServingTestPlacement* Placement = SpawnPlacement(TEXT("Crate"));
+	SpawnPlacement(TEXT("Crate"));
 	Subsystem()->ServeAllAds();
 	Settle();
 	ASSERT_TRUE(Subsystem()->AreAdSurfacesServed());
 	ASSERT_TRUE(Subsystem()->AreBrandedObjectsServed());
 
+	FServingStopLog::Calls().Empty();
+
 	Subsystem()->StopServingAllAds();
 
+	EXPECT_EQ(FServingStopLog::Calls(), (TArray<FString>{TEXT("Hall"), TEXT("Door"), TEXT("Door"), TEXT("Crate")}));
 	EXPECT_FALSE(Subsystem()->AreAdSurfacesServed());
 	EXPECT_FALSE(Subsystem()->AreBrandedObjectsServed());
-	EXPECT_EQ(Surface->StopCalls, 1);
-	EXPECT_EQ(Twice->StopCalls, 2);
-	EXPECT_EQ(Placement->StopCalls, 1);
 
 	// The actors stay registered.
 	Service.ClearRequests();

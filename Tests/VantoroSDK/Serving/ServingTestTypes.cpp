@@ -2,6 +2,12 @@
 
 #include "VantAPISubsystem.h"
 
+TArray<FString>& FServingStopLog::Calls()
+{
+	static TArray<FString> Log;
+	return Log;
+}
+
 void AServingTestSurface::PostInitializeComponents()
 {
 	Super::PostInitializeComponents();
@@ -35,6 +41,7 @@ void AServingTestSurface::SetAdData(FServeAdData& Data)
 void AServingTestSurface::StopServingAd()
 {
 	++StopCalls;
+	FServingStopLog::Calls().Add(AdPlacementId);
 }
 
 void AServingTestPlacement::PostInitializeComponents()
@@ -61,6 +68,7 @@ void AServingTestPlacement::EndPlay(const EEndPlayReason::Type EndPlayReason)
 void AServingTestPlacement::StopServingAd()
 {
 	++StopCalls;
+	FServingStopLog::Calls().Add(AdPlacementId);
 }
 
 void UServingTestListener::OnAdServeResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful)

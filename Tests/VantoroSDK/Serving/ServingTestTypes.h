@@ -8,6 +8,12 @@
 
 class UTexture2D;
 
+/** The StopServingAd calls of the test actors, in order, as their placement ids. */
+struct FServingStopLog
+{
+	static TArray<FString>& Calls();
+};
+
 /**
  * A banner stand-in that registers like the banners (game and play-in-editor worlds, from its initialization to
  * the end of its play) and records what the subsystem gives it.
