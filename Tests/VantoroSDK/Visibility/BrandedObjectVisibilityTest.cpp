@@ -1,6 +1,8 @@
 #include "Visibility/VisibilityTestSupport.h"
 
 #include "Components/BrandedObjectVisibilityComponent.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Misc/OutputDeviceCapture.h"
 
 using namespace VisibilityTest;
@@ -129,6 +131,13 @@ TEST_F(BrandedObjectVisibilityTest, BehindTheCameraOrOffScreenItCoversNothing)
 		TickPeriods(1);
 		EXPECT_EQ(Cube->GetScreenCoveragePercentage(), 0.f) << View.Yaw << ", " << View.Pitch;
 	}
+	EXPECT_EQ(Samples(), 0);
+
+	// Nor does anything cover a minimised window.
+	Scene->PlaceCamera(FVector::ZeroVector, FRotator::ZeroRotator, 90.f);
+	Host->GetEngine()->GameViewport->SetViewportSize(FIntPoint(0, 1080));
+	TickPeriods(1);
+	EXPECT_EQ(Cube->GetScreenCoveragePercentage(), 0.f);
 	EXPECT_EQ(Samples(), 0);
 }
 

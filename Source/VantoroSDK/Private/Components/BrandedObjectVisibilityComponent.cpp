@@ -230,7 +230,7 @@ bool UBrandedObjectVisibilityComponent::IsOccluded(const FVector& Point) const
 int32 UBrandedObjectVisibilityComponent::Orientation(const FVector2D& P, const FVector2D& Q, const FVector2D& R) const
 {
 	const float Value = static_cast<float>((Q.Y - P.Y) * (R.X - Q.X) - (R.Y - Q.Y) * (Q.X - P.X));
-	if (FMath::Abs(Value) <= 1e-8f)
+	if (static_cast<double>(FMath::Abs(Value)) <= 1e-8)
 	{
 		return 0;
 	}

@@ -17,7 +17,7 @@ namespace
 /** The number of cluster centres SamplePointsOnMesh works with: one per bounds corner. */
 constexpr int32 NumCentres = 8;
 
-/** The transformed corners of Box; CornerFunction picks them in its order. */
+/** Corners of a component's own space, in the same order, in world space. */
 TArray<FVector> TransformCorners(TArray<FVector> Corners, const FTransform& Transform)
 {
 	for (FVector& Corner : Corners)
