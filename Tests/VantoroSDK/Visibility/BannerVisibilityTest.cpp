@@ -109,6 +109,16 @@ TEST_F(BannerVisibilityTest, AnOccludedCornerCoversNothing)
 	EXPECT_EQ(Samples(), 0);
 }
 
+TEST_F(BannerVisibilityTest, TheOcclusionTestLooksPastTheOwnerAndNeedsACamera)
+{
+	APlayerController* Player = Host->GetPlayerController();
+	// The trace ends on the banner's own mesh, which blocks traces but belongs to the owner.
+	EXPECT_FALSE(FVisibilityComponentTestAccess::IsPointOccluded(*Banner, FVector(0.0, 10.0, 10.0), Player));
+	EXPECT_TRUE(FVisibilityComponentTestAccess::IsPointOccluded(*Banner, FVector(0.0, 10.0, 10.0), nullptr));
+	Scene->AddWall(FVector(50.0, 0.0, 0.0), FVector(5.0, 200.0, 200.0));
+	EXPECT_TRUE(FVisibilityComponentTestAccess::IsPointOccluded(*Banner, FVector(0.0, 10.0, 10.0), Player));
+}
+
 TEST_F(BannerVisibilityTest, ASampleHoldsTheMeasurementAsTextAndThePlayTime)
 {
 	Banner->StartTrackingVisibility(TEXT("view-1"));

@@ -28,6 +28,11 @@ struct FVisibilityComponentTestAccess
 	{
 		return Component.SamplePointsOnMesh(Mesh, NumPoints);
 	}
+	static bool IsPointOccluded(const UVisibilityComponentBase& Component, const FVector& Point,
+								APlayerController* PlayerController)
+	{
+		return Component.IsPointOcludedByNonTransparentObject(Point, PlayerController);
+	}
 	static float VisibilityTimer(const UVisibilityComponentBase& Component) { return Component.VisibilityTimer; }
 	static float RightAngleTolerance(const UVisibilityComponentBase& Component)
 	{
