@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,19 @@ public:
 private:
 	int Descriptor;
 };
+
+// A large read fills fresh memory once, front to back; in 2 MB pages that takes 512 times fewer first touches.
+void AdviseLargePages(TArray<uint8>& Bytes)
+{
+	constexpr uintptr_t LargePage = uintptr_t(2) << 20;
+	const uintptr_t Start = reinterpret_cast<uintptr_t>(Bytes.GetData());
+	const uintptr_t First = (Start + LargePage - 1) & ~(LargePage - 1);
+	const uintptr_t Last = (Start + static_cast<uintptr_t>(Bytes.Max())) & ~(LargePage - 1);
+	if (Start != 0 && Last > First)
+	{
+		madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+	}
+}
 
 bool ReadAll(int Descriptor, uint8* Data, size_t Size)
 {
@@ -140,6 +154,8 @@ bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename)
 		return false;
 	}
 	TArray<uint8> Bytes;
+	Bytes.Reserve(static_cast<int32>(Status.st_size));
+	AdviseLargePages(Bytes);
 	Bytes.SetNumUninitialized(static_cast<int32>(Status.st_size));
 	if (!ReadAll(File.Get(), Bytes.GetData(), static_cast<size_t>(Bytes.Num())))
 	{
