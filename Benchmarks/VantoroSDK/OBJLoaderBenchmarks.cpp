@@ -2,6 +2,8 @@
 // tinyobjloader and the tests' step-by-step reference parser on the same file; its peak memory beside the file's size;
 // and the weld of 1,000,000 triangles beside a bare pass over their corners.
 #include "OBJ/OBJReferenceParser.h"
+#include "Misc/FileHelper.h"
+#include "OBJLoaderParser.h"
 #include "OBJLoaderWeld.h"
 #include "Utils/OBJLoader.h"
 
@@ -15,7 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace
@@ -106,7 +110,59 @@ void BM_ParseOBJ_Loader(benchmark::State& State)
 	State.SetBytesProcessed(State.iterations() * File.Size);
 	State.counters["FileMB"] = static_cast<double>(File.Size) / 1e6;
 }
-BENCHMARK(BM_ParseOBJ_Loader)->Unit(benchmark::kMillisecond);
+// Fresh large blocks cost a first touch of every page; a few seconds per run show the steady state.
+BENCHMARK(BM_ParseOBJ_Loader)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+/** The engine's read of the whole file, which the loader does first: the floor under BM_ParseOBJ_Loader. */
+void BM_ParseOBJ_FileReadOnly(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	for (auto _ : State)
+	{
+		TArray<uint8> Bytes;
+		FFileHelper::LoadFileToArray(Bytes, *File.EnginePath);
+		benchmark::DoNotOptimize(Bytes.GetData());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_FileReadOnly)->Unit(benchmark::kMillisecond);
+
+/** tinyobjloader on the same text already in memory, through the stream its API takes. */
+void BM_ParseOBJ_TinyObjLoaderFromMemory(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	std::ifstream Input(File.Path, std::ios::binary);
+	const std::string Text((std::istreambuf_iterator<char>(Input)), std::istreambuf_iterator<char>());
+	for (auto _ : State)
+	{
+		std::istringstream Stream(Text);
+		tinyobj::attrib_t Attributes;
+		std::vector<tinyobj::shape_t> Shapes;
+		std::vector<tinyobj::material_t> Materials;
+		std::string Warnings;
+		std::string Errors;
+		tinyobj::LoadObj(&Attributes, &Shapes, &Materials, &Warnings, &Errors, &Stream, nullptr, true);
+		benchmark::DoNotOptimize(Shapes.data());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_TinyObjLoaderFromMemory)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+/** The parse alone, from the file's bytes already in memory: what the loader adds to reading the file. */
+void BM_ParseOBJ_LoaderFromBytes(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	TArray<uint8> Bytes;
+	FFileHelper::LoadFileToArray(Bytes, *File.EnginePath);
+	for (auto _ : State)
+	{
+		FOBJData Data;
+		VantoroOBJ::ParseOBJFileBytes(Bytes, Data);
+		benchmark::DoNotOptimize(Data.VertexIndices.GetData());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_LoaderFromBytes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ParseOBJ_TinyObjLoader(benchmark::State& State)
 {
@@ -123,7 +179,7 @@ void BM_ParseOBJ_TinyObjLoader(benchmark::State& State)
 	}
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
-BENCHMARK(BM_ParseOBJ_TinyObjLoader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOBJ_TinyObjLoader)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ParseOBJ_StepByStepReference(benchmark::State& State)
 {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,8 @@ const FString& ModelPath()
 	static const std::string Path =
 		(std::filesystem::temp_directory_path() / ("OBJParserFuzzer." + std::to_string(getpid()) + ".obj")).string();
 	static const FString Text(UTF8_TO_TCHAR(Path.c_str()));
+	static const int bRemoveAtExit = std::atexit([] { std::remove(Path.c_str()); });
+	(void)bRemoveAtExit;
 	return Text;
 }
 } // namespace

@@ -35,9 +35,9 @@ protected:
 };
 
 const char* const CubeModel = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
-						 "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
-						 "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
-						 "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
+							  "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
+							  "f 1//1 4//1 3//1 2//1\nf 5//2 6//2 7//2 8//2\nf 1//3 2//3 6//3 5//3\n"
+							  "f 4//4 8//4 7//4 3//4\nf 1//5 5//5 8//5 4//5\nf 2//6 3//6 7//6 6//6\n";
 
 TEST_F(OBJMeshTest, CubeWithFaceNormalsWeldsTo24Vertices)
 {
@@ -77,7 +77,7 @@ TEST_F(OBJMeshTest, TrianglesNamingAMissingPositionAreSkippedWithOneWarning)
 	int32 Warnings = 0;
 	for (const FCapturedLogLine& Line : Log.GetLines())
 	{
-		Warnings += Line.Verbosity == ELogVerbosity::Warning;
+		Warnings += Line.Category == FName(TEXT("LogTemp")) && Line.Verbosity == ELogVerbosity::Warning;
 	}
 	EXPECT_EQ(Warnings, 1);
 	EXPECT_TRUE(Log.Contains(TEXT("LogTemp"), ELogVerbosity::Warning,

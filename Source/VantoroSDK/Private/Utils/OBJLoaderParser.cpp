@@ -10,6 +10,10 @@
 #include <limits>
 #include <string>
 
+#if PLATFORM_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace VantoroOBJ
 {
 namespace
@@ -82,6 +86,24 @@ struct FListSizes
 	int64 Corners = 0;
 };
 
+/**
+ * A model's lists are written once, front to back, into fresh memory, where a first touch of every small page costs
+ * more than the parse of its contents; large pages cut those touches by a factor of 512.
+ */
+template <typename ElementType> void AdviseLargePages(const TArray<ElementType>& List)
+{
+#if PLATFORM_LINUX
+	constexpr uintptr_t LargePage = uintptr_t(2) << 20;
+	const uintptr_t First = (reinterpret_cast<uintptr_t>(List.GetData()) + LargePage - 1) & ~(LargePage - 1);
+	const uintptr_t Last =
+		(reinterpret_cast<uintptr_t>(List.GetData()) + List.Max() * sizeof(ElementType)) & ~(LargePage - 1);
+	if (List.GetData() != nullptr && Last > First)
+	{
+		madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
+	}
+#endif
+}
+
 int32 ClampToInt32(int64 Value)
 {
 	return static_cast<int32>(FMath::Min<int64>(Value, std::numeric_limits<int32>::max()));
@@ -104,6 +126,12 @@ public:
 		OutData.VertexIndices.Reserve(ClampToInt32(OutData.VertexIndices.Num() + Sizes.Corners));
 		OutData.UVIndices.Reserve(ClampToInt32(OutData.UVIndices.Num() + Sizes.Corners));
 		OutData.NormalIndices.Reserve(ClampToInt32(OutData.NormalIndices.Num() + Sizes.Corners));
+		AdviseLargePages(Positions);
+		AdviseLargePages(TexCoords);
+		AdviseLargePages(Normals);
+		AdviseLargePages(OutData.VertexIndices);
+		AdviseLargePages(OutData.UVIndices);
+		AdviseLargePages(OutData.NormalIndices);
 
 		Cursor = Begin;
 		while (Cursor < End)
@@ -159,6 +187,10 @@ public:
 	}
 
 private:
+	/**
+	 * Bounds from a fast pass over the lines' first bytes. A face's corner count is bounded by its line's length:
+	 * reserving more than is filled costs address space only, as untouched pages are never made resident.
+	 */
 	FListSizes CountLists() const
 	{
 		FListSizes Sizes;
@@ -175,6 +207,7 @@ private:
 			{
 				++At;
 			}
+			const char* LineEnd = FindLineEnd(At);
 			switch (Classify(Keyword, At - Keyword))
 			{
 				case EKeyword::Position:
@@ -187,25 +220,26 @@ private:
 					++Sizes.Normals;
 					break;
 				case EKeyword::Face:
-				{
-					int64 Tokens = 0;
-					bool bInToken = false;
-					for (; At < End && !IsLineBreak(*At); ++At)
-					{
-						const bool bSpace = *At == ' ';
-						Tokens += !bSpace && !bInToken;
-						bInToken = !bSpace;
-					}
-					Sizes.Corners += 3 * FMath::Max<int64>(Tokens - 2, 0);
-					continue;
-				}
+					// Corner tokens are at least one byte and one space each; a face of n corners makes n - 2
+					// triangles.
+					Sizes.Corners += 3 * FMath::Max<int64>((LineEnd - At) / 2 - 2, 0);
+					break;
 				case EKeyword::Other:
 					break;
 			}
-			const void* Break = std::memchr(At, '\n', static_cast<size_t>(End - At));
-			At = Break ? static_cast<const char*>(Break) : End;
+			At = LineEnd;
 		}
 		return Sizes;
+	}
+
+	/** The first CR or LF at or after From, or the end. */
+	const char* FindLineEnd(const char* From) const
+	{
+		const size_t Length = static_cast<size_t>(End - From);
+		const void* Feed = std::memchr(From, '\n', Length);
+		const char* LineEnd = Feed ? static_cast<const char*>(Feed) : End;
+		const void* Return = std::memchr(From, '\r', static_cast<size_t>(LineEnd - From));
+		return Return ? static_cast<const char*>(Return) : LineEnd;
 	}
 
 	void SkipToken()
