@@ -314,22 +314,19 @@ void BM_WeldTriangles(benchmark::State& State)
 }
 BENCHMARK(BM_WeldTriangles)->Unit(benchmark::kMillisecond);
 
-/** The floor under the weld: every corner read and its position, UV and normal appended, nothing shared. */
+/** The floor under the weld: every corner's three indices read and the elements they name looked at once. */
 void BM_WeldTriangles_BareCornerPass(benchmark::State& State)
 {
 	const FOBJData& Data = WeldModel();
 	for (auto _ : State)
 	{
-		VantoroOBJ::FOBJMeshBuffers Mesh;
+		double Sum = 0.0;
 		for (int32 Corner = 0; Corner < Data.VertexIndices.Num(); ++Corner)
 		{
-			const FVector2D& UV = Data.UVs[Data.UVIndices[Corner]];
-			Mesh.Vertices.Add(Data.Vertices[Data.VertexIndices[Corner]]);
-			Mesh.UVs.Emplace(UV.X, 1.0 - UV.Y);
-			Mesh.Normals.Add(Data.Normals[Data.NormalIndices[Corner]]);
-			Mesh.Triangles.Add(Corner);
+			Sum += Data.Vertices[Data.VertexIndices[Corner]].X + Data.UVs[Data.UVIndices[Corner]].Y +
+				   Data.Normals[Data.NormalIndices[Corner]].Z;
 		}
-		benchmark::DoNotOptimize(Mesh.Triangles.GetData());
+		benchmark::DoNotOptimize(Sum);
 	}
 	State.SetItemsProcessed(State.iterations() * Data.VertexIndices.Num() / 3);
 }
