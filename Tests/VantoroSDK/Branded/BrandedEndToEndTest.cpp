@@ -68,7 +68,8 @@ TEST_F(BrandedEndToEndTest, ServedObjectsAreShownTrackedAndReported)
 	EXPECT_NE(Object->ObjTexture, nullptr);
 	EXPECT_EQ(Object->BrandedObjectVisibilityComponent->GetViewId(), TEXT("view-3d"));
 
-	Subsystem()->ServeBrandedObject(TEXT("Poster"), FString(), FString());
+	// The flat placement asks for its own object: the single serving of the subsystem.
+	Flat->ServeAd();
 	Settle();
 	ASSERT_TRUE(Flat->IsAdServed);
 	EXPECT_EQ(Flat->GetServeData().viewId, TEXT("view-flat"));

@@ -149,4 +149,28 @@ TEST_F(BrandedObjectPlacementTest, EndPlayStopsTrackingAndLeavesTheSubsystem)
 	EXPECT_FALSE(Visibility->IsTrackingVisibility());
 	EXPECT_FALSE(Subsystem()->OnServeBrandedObjectDelegate.IsBound());
 }
+TEST_F(BrandedObjectPlacementTest, RegistersInPlayInEditorWorldsAndNowhereOutsidePlay)
+{
+	for (const EWorldType::Type WorldType : {EWorldType::PIE, EWorldType::Editor})
+	{
+		SCOPED_TRACE(static_cast<int>(WorldType));
+		StopGame();
+		Host = std::make_unique<FEngineHost>(WorldType);
+		Host->BeginPlay();
+		ABrandedObjectPlacement* Actor = Host->GetWorld()->SpawnActor<ABrandedObjectPlacement>();
+		Actor->AdPlacementId = TEXT("placement-1");
+		if (WorldType == EWorldType::Editor)
+		{
+			// No game instance, so no subsystem: serving and stopping do nothing.
+			EXPECT_EQ(Host->GetGameInstance(), nullptr);
+			Actor->ServeAd();
+			Actor->StopServingAd();
+			Actor->Destroy();
+			continue;
+		}
+		ASSERT_TRUE(Await([this] { return Subsystem()->GetGameAdvertisementConfig().IsValid(); }));
+		Broadcast(BrickPath, TexturePath, TEXT("placement-1"), TEXT("view-1"));
+		EXPECT_TRUE(Actor->IsAdServed);
+	}
+}
 } // namespace
