@@ -8,7 +8,7 @@ using namespace ServingTest;
 
 namespace
 {
-struct FSurfaceSpec
+struct FSurfaceSetup
 {
 	std::string Id;
 	bool bWithRow = true;
@@ -18,7 +18,7 @@ struct FSurfaceSpec
 struct FHandOutCase
 {
 	const char* Name;
-	std::vector<FSurfaceSpec> Surfaces;
+	std::vector<FSurfaceSetup> Surfaces;
 	/** A 200 answer body; empty for a failed answer. */
 	std::string Answer;
 	std::vector<std::vector<std::string>> ExpectedAdIds;
@@ -106,9 +106,9 @@ TEST_F(BatchHandOutTest, EachSurfaceOfAnIdGetsItsOwnAdAndOneOddSurfaceOrIdStopsN
 			Service.ScriptAnswer("BatchServeAd", Case.Answer);
 		}
 		std::vector<AServingTestSurface*> Surfaces;
-		for (const FSurfaceSpec& Spec : Case.Surfaces)
+		for (const FSurfaceSetup& Setup : Case.Surfaces)
 		{
-			Surfaces.push_back(SpawnSurface(ToF(Spec.Id), Spec.bWithRow));
+			Surfaces.push_back(SpawnSurface(ToF(Setup.Id), Setup.bWithRow));
 		}
 		Subsystem()->StopServingAllAdSurfaces();
 
