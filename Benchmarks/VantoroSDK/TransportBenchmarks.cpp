@@ -13,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <malloc.h>
+#include <algorithm>
 #include <string>
 
 namespace
@@ -125,7 +127,6 @@ const std::string& GameAnswer()
 	return Answer;
 }
 
-
 /** The whole answer road: UTF-8 body to text, parse, errors and data checks, decode into FGameResponse. */
 void BM_DecodeGameAnswer(benchmark::State& State)
 {
@@ -147,6 +148,48 @@ void BM_DecodeGameAnswer(benchmark::State& State)
 	State.counters["Surfaces"] = Surfaces;
 }
 BENCHMARK(BM_DecodeGameAnswer)->Unit(benchmark::kMillisecond);
+
+/** A field of /proc/self/status in bytes (the file gives kB); 0 when it cannot be read. */
+int64 ProcessStatusBytes(const char* Field)
+{
+	std::ifstream Status("/proc/self/status");
+	std::string Line;
+	const std::string Prefix = std::string(Field) + ":";
+	while (std::getline(Status, Line))
+	{
+		if (Line.rfind(Prefix, 0) == 0)
+		{
+			return std::stoll(Line.substr(Prefix.size())) * 1024;
+		}
+	}
+	return 0;
+}
+
+/**
+ * The most memory one decode of the 1 MB answer holds at once, over the body's size: the resident set's peak during
+ * the decode (reset through /proc/self/clear_refs) less what was resident before it.
+ */
+void BM_DecodeGameAnswerPeakMemory(benchmark::State& State)
+{
+	const std::string& Body = GameAnswer();
+	const FHttpResponsePtr Response = MakeShared<FCompletedAnswer, ESPMode::ThreadSafe>(Body);
+	int64 Peak = 0;
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		malloc_trim(0);
+		std::ofstream("/proc/self/clear_refs") << "5";
+		const int64 Before = ProcessStatusBytes("VmRSS");
+		State.ResumeTiming();
+		API::HandleGraphQLResponse<FGameResponse>(nullptr, Response, true, [](const FGameResponse&, bool) {});
+		State.PauseTiming();
+		Peak = std::max(Peak, ProcessStatusBytes("VmHWM") - Before);
+		State.ResumeTiming();
+	}
+	State.counters["PeakBytes"] = static_cast<double>(Peak);
+	State.counters["PeakPerBodyByte"] = static_cast<double>(Peak) / static_cast<double>(Body.size());
+}
+BENCHMARK(BM_DecodeGameAnswerPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /** The bare RapidJSON parse of the same UTF-8 bytes into its own document, for scale. */
 void BM_BareRapidJsonParse(benchmark::State& State)

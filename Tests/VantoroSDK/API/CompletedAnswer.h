@@ -22,8 +22,15 @@ public:
 	/** The body read as the HTTP layer reads it: UTF-8. */
 	FString GetContentAsString() const override
 	{
-		const FUTF8ToTCHAR Converted(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num());
-		return FString(Converted.Length(), Converted.Get());
+		FString Text;
+		if (Content.Num() > 0)
+		{
+			TArray<TCHAR>& Chars = Text.GetCharArray();
+			Chars.Reserve(Content.Num() + 1);
+			UE::Core::Private::AppendUTF16(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num(), Chars);
+			Chars.Add(TEXT('\0'));
+		}
+		return Text;
 	}
 	const TArray<uint8>& GetContent() const override { return Content; }
 	uint64 GetContentLength() const override { return static_cast<uint64>(Content.Num()); }

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace
 {
@@ -15,6 +16,39 @@ struct FJsonToStructContext
 	int64 SkipFlags = 0;
 	bool bStrictMode = false;
 	const FJsonObjectConverter::CustomImportCallback* ImportCb = nullptr;
+
+	/** A property that the flags let through, with its name as the JSON member is looked up by. */
+	struct FReadProperty
+	{
+		FProperty* Property = nullptr;
+		FString Name;
+	};
+
+	/**
+	 * The properties of a structure that the flags let through, made once per structure and conversion: an array
+	 * of many elements of one structure would otherwise copy every property name out of the name table again.
+	 */
+	const TArray<FReadProperty>& PropertiesOf(const UStruct& Struct)
+	{
+		const auto [Found, bNew] = PropertiesByStruct.try_emplace(&Struct);
+		TArray<FReadProperty>& Properties = Found->second;
+		if (bNew)
+		{
+			for (TFieldIterator<FProperty> It(&Struct); It; ++It)
+			{
+				FProperty* Property = *It;
+				if ((CheckFlags == 0 || Property->HasAnyPropertyFlags(EPropertyFlags(CheckFlags))) &&
+					!Property->HasAnyPropertyFlags(EPropertyFlags(SkipFlags)))
+				{
+					Properties.Add(FReadProperty{Property, Property->GetName()});
+				}
+			}
+		}
+		return Properties;
+	}
+
+	/** Node-based, so that the list a reader walks stays in place while a nested structure adds its own. */
+	std::unordered_map<const UStruct*, TArray<FReadProperty>> PropertiesByStruct;
 
 	/** Filled on the way out of a failure, innermost segment first, so a success never builds it. */
 	FString FailPath;
@@ -258,18 +292,10 @@ bool ReadValue(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* D
 
 bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context)
 {
-	for (TFieldIterator<FProperty> It(&Struct); It; ++It)
+	for (const FJsonToStructContext::FReadProperty& Read : Context.PropertiesOf(Struct))
 	{
-		FProperty* Property = *It;
-		if (Context.CheckFlags != 0 && !Property->HasAnyPropertyFlags(EPropertyFlags(Context.CheckFlags)))
-		{
-			continue;
-		}
-		if (Property->HasAnyPropertyFlags(EPropertyFlags(Context.SkipFlags)))
-		{
-			continue;
-		}
-		const FString Name = Property->GetName();
+		FProperty* const Property = Read.Property;
+		const FString& Name = Read.Name;
 		const TSharedPtr<FJsonValue>* Member = Object.Values.Find(Name);
 		if (Member == nullptr)
 		{

@@ -68,12 +68,23 @@ void AppendUTF16(const ANSICHAR* Source, int32 Len, TArray<TCHAR>& Out)
 	int32 Index = 0;
 	while (Index < Len)
 	{
-		const uint8 Lead = Bytes[Index++];
-		if (Lead < 0x80)
+		// Runs of ASCII, most of any JSON or HTML text, are widened in one pass.
+		int32 RunEnd = Index;
+		while (RunEnd < Len && Bytes[RunEnd] < 0x80)
 		{
-			Out.Add(static_cast<TCHAR>(Lead));
+			++RunEnd;
+		}
+		if (RunEnd > Index)
+		{
+			TCHAR* Dest = Out.GetData() + Out.AddUninitialized(RunEnd - Index);
+			for (; Index < RunEnd; ++Index)
+			{
+				*Dest++ = static_cast<TCHAR>(Bytes[Index]);
+			}
 			continue;
 		}
+
+		const uint8 Lead = Bytes[Index++];
 
 		// The well-formed sequences of the Unicode standard (table 3-7): the second byte's range depends on the lead.
 		int32 Trailing = 0;

@@ -41,7 +41,11 @@ double ParseDoubleInCLocale(const char* Text)
 	return strtod_l(Text, nullptr, CLocale);
 }
 
-/** Builds the value tree from RapidJSON's events, bounding the nesting depth. */
+/**
+ * Builds the value tree from RapidJSON's events, bounding the nesting depth. The values and names of every open
+ * container wait on two shared stacks until it closes, so each object's map and each array is made at its final size
+ * in one allocation instead of growing member by member.
+ */
 class FTreeBuilder : public rapidjson::BaseReaderHandler<FUtf16, FTreeBuilder>
 {
 public:
@@ -84,24 +88,26 @@ public:
 		{
 			return Fail(TEXT("Unpaired UTF-16 surrogate in a name"));
 		}
-		Stack.Last().Name = FString(static_cast<int32>(Length), Text);
+		Names.Emplace(static_cast<int32>(Length), Text);
 		return true;
 	}
 
-	bool StartObject()
-	{
-		if (!Enter())
-		{
-			return false;
-		}
-		Stack.Last().Object = MakeShared<FJsonObject>();
-		return true;
-	}
+	bool StartObject() { return Enter(); }
 
 	bool EndObject(rapidjson::SizeType)
 	{
-		TSharedPtr<FJsonObject> Object = MoveTemp(Stack.Last().Object);
-		Stack.Pop();
+		const FOpenContainer Container = Open.Pop(false);
+		const int32 Count = Values.Num() - Container.FirstValue;
+		TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+		Object->Values.Reserve(Count);
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			// A repeated name replaces the earlier value in its place, as SetField does.
+			Object->Values.Add(MoveTemp(Names[Container.FirstName + Index]),
+							   MoveTemp(Values[Container.FirstValue + Index]));
+		}
+		Names.SetNum(Container.FirstName, false);
+		Values.SetNum(Container.FirstValue, false);
 		return AddValue(MakeShared<FJsonValueObject>(MoveTemp(Object)));
 	}
 
@@ -109,8 +115,15 @@ public:
 
 	bool EndArray(rapidjson::SizeType)
 	{
-		TArray<TSharedPtr<FJsonValue>> Elements = MoveTemp(Stack.Last().Elements);
-		Stack.Pop();
+		const FOpenContainer Container = Open.Pop(false);
+		const int32 Count = Values.Num() - Container.FirstValue;
+		TArray<TSharedPtr<FJsonValue>> Elements;
+		Elements.Reserve(Count);
+		for (int32 Index = 0; Index < Count; ++Index)
+		{
+			Elements.Add(MoveTemp(Values[Container.FirstValue + Index]));
+		}
+		Values.SetNum(Container.FirstValue, false);
 		return AddValue(MakeShared<FJsonValueArray>(MoveTemp(Elements)));
 	}
 
@@ -119,38 +132,32 @@ public:
 	const TCHAR* FailReason = nullptr;
 
 private:
-	/** One open container: an object (with the name of its pending member) or an array. */
+	/** Where an open container's values, and an object's names, begin on the stacks. */
 	struct FOpenContainer
 	{
-		TSharedPtr<FJsonObject> Object;
-		FString Name;
-		TArray<TSharedPtr<FJsonValue>> Elements;
+		int32 FirstValue = 0;
+		int32 FirstName = 0;
 	};
 
 	bool Enter()
 	{
-		if (Stack.Num() >= FJsonSerializer::MaxNestingDepth)
+		if (Open.Num() >= FJsonSerializer::MaxNestingDepth)
 		{
 			return Fail(TEXT("Nesting too deep"));
 		}
-		Stack.AddDefaulted();
+		Open.Add(FOpenContainer{Values.Num(), Names.Num()});
 		return true;
 	}
 
 	bool AddValue(TSharedPtr<FJsonValue>&& Value)
 	{
-		if (Stack.IsEmpty())
+		if (Open.IsEmpty())
 		{
 			Root = MoveTemp(Value);
 		}
-		else if (FOpenContainer& Container = Stack.Last(); Container.Object.IsValid())
-		{
-			// A repeated name replaces the earlier value in its place, as SetField does.
-			Container.Object->Values.Add(MoveTemp(Container.Name), MoveTemp(Value));
-		}
 		else
 		{
-			Container.Elements.Add(MoveTemp(Value));
+			Values.Add(MoveTemp(Value));
 		}
 		return true;
 	}
@@ -161,7 +168,9 @@ private:
 		return false;
 	}
 
-	TArray<FOpenContainer> Stack;
+	TArray<FOpenContainer> Open;
+	TArray<TSharedPtr<FJsonValue>> Values;
+	TArray<FString> Names;
 	std::string NumberText;
 };
 

@@ -29,6 +29,14 @@ FString FCurlHttpResponse::GetHeader(const FString& HeaderName) const
 
 FString FCurlHttpResponse::GetContentAsString() const
 {
-	const FUTF8ToTCHAR Converted(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num());
-	return FString(Converted.Length(), Converted.Get());
+	// Decoded straight into the string's own buffer: a large answer is not copied a second time.
+	FString Text;
+	if (Content.Num() > 0)
+	{
+		TArray<TCHAR>& Chars = Text.GetCharArray();
+		Chars.Reserve(Content.Num() + 1);
+		UE::Core::Private::AppendUTF16(reinterpret_cast<const ANSICHAR*>(Content.GetData()), Content.Num(), Chars);
+		Chars.Add(TEXT('\0'));
+	}
+	return Text;
 }
