@@ -76,7 +76,7 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 	Svg << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
 	Svg << "<text x=\"" << Margin
 		<< "\" y=\"30\" font-size=\"18\" font-weight=\"bold\">Exposure: " << Number(Result.GameSeconds)
-		<< " s of game time</text>\n";
+		<< " s of play after " << Number(Result.LoadingSeconds) << " s of loading</text>\n";
 
 	// The map: X of the level runs to the right, Y downwards, at one scale for both.
 	const FVector2D LevelSize = Level.Max - Level.Min;
@@ -148,15 +148,23 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 	}
 	PeakCoverage = std::ceil(PeakCoverage / 5.0) * 5.0;
 	const double ChartWidth = Width - 2.0 * Margin;
-	const double GameMs = std::max(Result.GameSeconds * 1000.0, 1.0);
+	// Sample times are the world's clock, which also ran while the game loaded.
+	const double GameMs = std::max((Result.LoadingSeconds + Result.GameSeconds) * 1000.0, 1.0);
 	const auto ChartX = [&](double Ms) { return Margin + Ms / GameMs * ChartWidth; };
 	const auto ChartY = [&](double Coverage) { return ChartTop + ChartHeight - Coverage / PeakCoverage * ChartHeight; };
 
 	Svg << "<g id=\"coverage\">\n";
 	Svg << "<text x=\"" << Margin << "\" y=\"" << Number(ChartTop - 20.0)
-		<< "\" font-size=\"16\" font-weight=\"bold\">Screen coverage over game time</text>\n";
+		<< "\" font-size=\"16\" font-weight=\"bold\">Screen coverage over the world's time</text>\n";
 	Svg << "<rect x=\"" << Margin << "\" y=\"" << ChartTop << "\" width=\"" << Number(ChartWidth) << "\" height=\""
 		<< ChartHeight << "\" fill=\"none\" stroke=\"#999\"/>\n";
+	if (Result.LoadingSeconds > 0.0)
+	{
+		Svg << "<rect x=\"" << Margin << "\" y=\"" << ChartTop << "\" width=\""
+			<< Number(ChartX(Result.LoadingSeconds * 1000.0) - Margin) << "\" height=\"" << ChartHeight
+			<< "\" fill=\"#eeeeee\"/><text x=\"" << Number(Margin + 6.0) << "\" y=\"" << Number(ChartTop + 16.0)
+			<< "\" font-size=\"11\" fill=\"#777\">loading</text>\n";
+	}
 	for (int Tick = 0; Tick <= 4; ++Tick)
 	{
 		const double Coverage = PeakCoverage * Tick / 4.0;

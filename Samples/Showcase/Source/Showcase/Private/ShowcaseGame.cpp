@@ -209,6 +209,10 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			}
 		}
 	};
+	Road->bLevelHasBanners =
+		AdActors.ContainsByPredicate([](const TPair<AActor*, FString>& Entry) { return IsShowcaseBanner(Entry.Key); });
+	Road->bLevelHasBrandedObjects =
+		AdActors.ContainsByPredicate([](const TPair<AActor*, FString>& Entry) { return !IsShowcaseBanner(Entry.Key); });
 	UVantAPISubsystem* Subsystem = UVantAPISubsystem::Get(World);
 	Road->Start(Subsystem, &Monitor, RoadSettings, Options.Seconds);
 

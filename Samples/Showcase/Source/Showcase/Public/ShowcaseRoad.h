@@ -53,6 +53,9 @@ public:
 	 * showing anything when asked.
 	 */
 	TFunction<void(bool bBannersOnly, bool bOnlyIdle)> ServeSingly;
+	/** Which kinds the level holds: only those are waited for and asked again. */
+	bool bLevelHasBanners = true;
+	bool bLevelHasBrandedObjects = true;
 
 	/** One frame of the road: the world's time, and the time since play began (negative while loading). */
 	void Tick(double WorldSeconds, double PlaySeconds);
