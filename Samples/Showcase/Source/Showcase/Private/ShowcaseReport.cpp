@@ -58,6 +58,10 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 		Line(FString::Printf(TEXT("Remembered password in %s: %s."), *Result.SaveGamePath,
 							 Result.bPasswordSealed ? TEXT("sealed") : TEXT("READABLE")));
 	}
+	Line(Result.SnippetIntervalMs > 0
+			 ? FString::Printf(TEXT("Advertisement configuration received: a measurement every %d ms."),
+							   Result.SnippetIntervalMs)
+			 : FString(TEXT("Advertisement configuration NOT received: the plug-in measures nothing without it.")));
 	if (!Result.bReadBack)
 	{
 		Line(FString::Printf(TEXT("Nothing read back from the service: %s."), *Result.ReadBackProblem));
@@ -129,6 +133,7 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 	Root->SetBoolField(TEXT("localService"), Result.bLocalService);
 	Root->SetNumberField(TEXT("faults"), Result.Faults);
 	Root->SetBoolField(TEXT("readBack"), Result.bReadBack);
+	Root->SetNumberField(TEXT("snippetIntervalMs"), Result.SnippetIntervalMs);
 	Root->SetStringField(TEXT("readBackProblem"), Result.ReadBackProblem);
 
 	const TSharedRef<FJsonObject> User = MakeShared<FJsonObject>();
