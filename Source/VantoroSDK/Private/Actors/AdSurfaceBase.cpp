@@ -186,3 +186,15 @@ bool AAdSurfaceBase::IsShowingHtml() const
 {
 	return !ServeAdData.html.IsEmpty();
 }
+
+void AAdSurfaceBase::SetServeAdData(const FServeAdData& NewServeAdData)
+{
+	ServeAdData = NewServeAdData;
+	AdOffer.Reset();
+}
+
+bool AAdSurfaceBase::HoldsAd(const FString& AdId, const FString& ViewId) const
+{
+	return ServeAdData.AdId.Equals(AdId, ESearchCase::IgnoreCase) &&
+		   ServeAdData.viewId.Equals(ViewId, ESearchCase::IgnoreCase);
+}

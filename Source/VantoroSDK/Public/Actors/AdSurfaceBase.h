@@ -7,6 +7,7 @@
 #include "AdSurfaceBase.generated.h"
 
 class UTextureRenderTarget2D;
+class UVantAPISubsystem;
 class UWebBrowser;
 class UWidgetComponent;
 
@@ -77,6 +78,18 @@ protected:
 
 	/** Whether the ad now held is an HTML creative, which the browser's events may refresh. */
 	bool IsShowingHtml() const;
+
+	/** Holds another ad, or none (a default record); the offer of the previous ad goes with it. */
+	void SetServeAdData(const FServeAdData& NewServeAdData);
+
+	/** Whether the ad now held is the one with this AdId and view id, so that a completion for it still applies. */
+	bool HoldsAd(const FString& AdId, const FString& ViewId) const;
+
+	/** Asks for the offers of the ad now held; only an answer for that ad counts, and only its first offer is kept. */
+	void RequestAdOffers(UVantAPISubsystem* Subsystem);
+
+	/** Claims the held offer, again on every call; nothing without an offer. */
+	void ClaimAdOffer(UVantAPISubsystem* Subsystem);
 
 	/** The offer of the served ad; empty until one is fetched. */
 	TSharedPtr<FAdOffer> AdOffer;

@@ -1,0 +1,251 @@
+#include "Actors/DecalBannerAd.h"
+
+#include "API/VantStorageManager.h"
+#include "Components/BoxComponent.h"
+#include "Components/DecalComponent.h"
+#include "Components/DecalVisibilityComponent.h"
+#include "Components/SceneComponent.h"
+#include "Components/WidgetComponent.h"
+#include "Engine/Texture2D.h"
+#include "Engine/TextureRenderTarget2D.h"
+#include "Engine/World.h"
+#include "Materials/Material.h"
+#include "Materials/MaterialInstanceDynamic.h"
+#include "Math/UnrealMathUtility.h"
+#include "Utils/FileUtils.h"
+#include "Utils/VantHelperFunc.h"
+#include "VantAPISubsystem.h"
+
+namespace
+{
+const FName TextureParameterName(TEXT("Texture"));
+} // namespace
+
+ADecalBannerAd::ADecalBannerAd()
+{
+	PrimaryActorTick.bCanEverTick = false;
+
+	USceneComponent* Root = CreateDefaultSubobject<USceneComponent>(TEXT("RootComponent"));
+	SetRootComponent(Root);
+	DecalComponent = CreateDefaultSubobject<UDecalComponent>(TEXT("DecalComponent"));
+	DecalComponent->SetupAttachment(Root);
+	BoundsComponent = CreateDefaultSubobject<UBoxComponent>(TEXT("BoundsComponent"));
+	BoundsComponent->SetupAttachment(DecalComponent);
+	WidgetComponent->SetupAttachment(Root);
+	DecalVisibilityComponent = CreateDefaultSubobject<UDecalVisibilityComponent>(TEXT("DecalVisibilityComponent"));
+}
+
+void ADecalBannerAd::PostInitializeComponents()
+{
+	Super::PostInitializeComponents();
+	if (!IsRuntime(GetWorld()))
+	{
+		return;
+	}
+	VantAPISubsystem = UVantAPISubsystem::Get(this);
+	if (VantAPISubsystem != nullptr)
+	{
+		VantAPISubsystem->OnBatchServeAdResponseDelegate.AddDynamic(this, &ADecalBannerAd::OnBatchServeAdResponse);
+		VantAPISubsystem->OnAdServedDelegate.AddDynamic(this, &ADecalBannerAd::OnAdServed);
+		VantAPISubsystem->OnAdServeResponseDelegate.AddDynamic(this, &ADecalBannerAd::OnAdServeResponse);
+		VantAPISubsystem->RegisterAdSurface(this);
+	}
+	if (!AdData.RowName.IsNone() && AdPlacementId.IsEmpty())
+	{
+		AdPlacementId = AdData.RowName.ToString();
+	}
+}
+
+void ADecalBannerAd::BeginPlay()
+{
+	Super::BeginPlay();
+	if (AdData.DataTable != nullptr)
+	{
+		AdSurfaceRow = AdData.DataTable->FindRow<FAdSurface>(AdData.RowName, FString());
+	}
+}
+
+void ADecalBannerAd::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	Super::EndPlay(EndPlayReason);
+	StopServingAd();
+	if (VantAPISubsystem != nullptr)
+	{
+		VantAPISubsystem->UnregisterAdSurface(this);
+		VantAPISubsystem->OnBatchServeAdResponseDelegate.RemoveDynamic(this, &ADecalBannerAd::OnBatchServeAdResponse);
+		VantAPISubsystem->OnAdServedDelegate.RemoveDynamic(this, &ADecalBannerAd::OnAdServed);
+		VantAPISubsystem->OnAdServeResponseDelegate.RemoveDynamic(this, &ADecalBannerAd::OnAdServeResponse);
+	}
+}
+
+void ADecalBannerAd::SetupAd()
+{
+	AdSurfaceRow = AdData.GetRow<FAdSurface>(FString());
+	if (AdSurfaceRow == nullptr || AdSurfaceRow->AdSurfaceId.IsEmpty())
+	{
+		return;
+	}
+	AdPlacementId = AdSurfaceRow->AdSurfaceId;
+	const FVector2D Size = VantHelperFunc::ConvertABItoVector2D(AdSurfaceRow->ResolutionIab);
+#if WITH_EDITOR
+	SetActorLabel(FString::Printf(TEXT("BP_DecalBannerAd_%s"), *AdPlacementId));
+#endif
+	if (!Size.IsZero())
+	{
+		const int32 Width = static_cast<int32>(Size.X);
+		const int32 Height = static_cast<int32>(Size.Y);
+		// The decal projects along its X axis; across it, its half-sizes are a tenth of the height and the width.
+		const FVector Extent(20.0, static_cast<double>(static_cast<float>(Height) * 0.1f),
+							 static_cast<double>(static_cast<float>(Width) * 0.1f));
+		WidgetComponent->SetDrawSize(FVector2D(Width, Height));
+		DecalComponent->DecalSize = Extent;
+		DecalComponent->SetVisibility(true);
+		BoundsComponent->SetBoxExtent(Extent, true);
+		BoundsComponent->SetRelativeLocation(FVector(0.0, 0.0, 0.5));
+		DecalComponent->SetDecalMaterial(UMaterialInstanceDynamic::Create(Material, this));
+		DecalComponent->SetRelativeScale3D(FVector(1.0, 1.0, 1.0));
+		DecalComponent->SetRelativeRotation(FRotator(0.0, 180.0, 90.0));
+	}
+	OnSetupDone();
+}
+
+void ADecalBannerAd::ServeAd()
+{
+	if (VantAPISubsystem != nullptr)
+	{
+		VantAPISubsystem->ServeAd(AdPlacementId, FString(), FString(), FString(), FString());
+	}
+}
+
+void ADecalBannerAd::OnAdServeResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful)
+{
+	if (!bWasSuccessful || !ResponseData.ServeAd.adSurfaceId.Equals(AdPlacementId, ESearchCase::IgnoreCase))
+	{
+		return;
+	}
+	SetServeAdData(ResponseData.ServeAd);
+	if (!ServeAdData.html.IsEmpty())
+	{
+		ServeAdWithHTLM(ServeAdData.html);
+		IsAdServed = true;
+	}
+	else if (VantAPISubsystem != nullptr)
+	{
+		VantAPISubsystem->RequestTextureForAd(AdPlacementId, ServeAdData);
+	}
+}
+
+void ADecalBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId)
+{
+	// Without a texture there is nothing on the decal to measure.
+	if (AdTexture == nullptr || !AdId.Equals(ServeAdData.AdId, ESearchCase::IgnoreCase))
+	{
+		return;
+	}
+	PutOnDecal(const_cast<UTexture2D*>(AdTexture));
+	DecalVisibilityComponent->StartTrackingVisibility(ServeAdData.viewId);
+	IsAdServed = true;
+	if (ServeAdData.hasOffer)
+	{
+		RequestAdOffers(VantAPISubsystem);
+	}
+}
+
+void ADecalBannerAd::HandleAdFileDownloaded(const FString& LocalPath, bool bSuccess, const FString& AdId,
+											const FString& ViewId)
+{
+	if (!bSuccess || !HoldsAd(AdId, ViewId))
+	{
+		return;
+	}
+	if (UTexture2D* LoadedTexture = LoadTextureFromDisk(LocalPath))
+	{
+		OnAdServed(LoadedTexture, ServeAdData.AdId);
+	}
+}
+
+void ADecalBannerAd::OnBatchServeAdResponse(const FBatchServeAdResponse& ResponseData, bool bWasSuccessful)
+{
+	if (AdSurfaceRow == nullptr || !bWasSuccessful)
+	{
+		return;
+	}
+	for (const FBatchServeAdData& Entry : ResponseData.BatchServeAd)
+	{
+		if (!Entry.AdSurfaceId.Equals(AdPlacementId, ESearchCase::IgnoreCase))
+		{
+			return;
+		}
+		if (Entry.Ads.IsEmpty())
+		{
+			continue;
+		}
+		const int32 AdCount = Entry.Ads.Num();
+		int32 Index = 0;
+		if (!AdSurfaceRow->isGlobal)
+		{
+			const float Fraction = static_cast<float>(FMath::Rand()) / 32767.f;
+			Index = FMath::Min(static_cast<int32>(Fraction * static_cast<float>(AdCount)), AdCount - 1);
+		}
+		SetServeAdData(Entry.Ads[Index]);
+		if (!ServeAdData.html.IsEmpty())
+		{
+			ServeAdWithHTLM(ServeAdData.html);
+			IsAdServed = true;
+			return;
+		}
+		TWeakObjectPtr<ADecalBannerAd> WeakThis(this);
+		const FString AdId = ServeAdData.AdId;
+		const FString ViewId = ServeAdData.viewId;
+		VantStorageManager::DownloadOrLoadFile(ServeAdData.Url,
+											   [WeakThis, AdId, ViewId](const FString& LocalPath, bool bSuccess)
+											   {
+												   if (ADecalBannerAd* This = WeakThis.Get())
+												   {
+													   This->HandleAdFileDownloaded(LocalPath, bSuccess, AdId, ViewId);
+												   }
+											   });
+	}
+}
+
+void ADecalBannerAd::SetRenderTargetToMaterial(UTextureRenderTarget2D* RenderTarget)
+{
+	Super::SetRenderTargetToMaterial(RenderTarget);
+	if (RenderTarget == nullptr)
+	{
+		UE_LOG(LogTemp, Error, TEXT("Decal AdTexture is null"));
+		return;
+	}
+	UE_LOG(LogTemp, Warning, TEXT("SetRenderTargetToMaterial"));
+	PutOnDecal(RenderTarget);
+	DecalVisibilityComponent->StartTrackingVisibility(ServeAdData.viewId);
+}
+
+void ADecalBannerAd::PutOnDecal(UTexture* InTexture)
+{
+	DecalComponent->SetDecalMaterial(UMaterialInstanceDynamic::Create(Material, this));
+	if (UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(DecalComponent->GetDecalMaterial()))
+	{
+		Instance->SetTextureParameterValue(TextureParameterName, InTexture);
+	}
+}
+
+void ADecalBannerAd::StopServingAd()
+{
+	if (!ServeAdData.viewId.IsEmpty())
+	{
+		DecalVisibilityComponent->StopTrackingVisibility();
+	}
+	SetServeAdData(FServeAdData());
+	IsAdServed = false;
+	DecalComponent->SetDecalMaterial(UMaterialInstanceDynamic::Create(Material, this));
+}
+
+void ADecalBannerAd::OnInteract_Implementation(AActor*)
+{
+	ClaimAdOffer(VantAPISubsystem);
+}
+
+void ADecalBannerAd::OnBeginFocus_Implementation() {}
+
+void ADecalBannerAd::OnEndFocus_Implementation() {}
