@@ -117,9 +117,13 @@ inline UMaterialInterface* MaterialOf(const ADecalBannerAd& Decal)
 class FBannerSceneTest : public SubsystemTest::FSubsystemTest
 {
 protected:
+	/** The kind of world the game runs in. */
+	virtual EWorldType::Type GetWorldType() const { return EWorldType::Game; }
+
 	void SetUp() override
 	{
-		StartGame();
+		Host = std::make_unique<FEngineHost>(FEngineHostSettings(GetWorldType()));
+		Host->BeginPlay();
 		Scene = std::make_unique<FHostScene>(*Host);
 		Table = MakeAdSurfaceTable({{TEXT("Hall"), TEXT("hall-1"), TEXT("300x250")},
 									{TEXT("Door"), TEXT("door-1"), TEXT("728x90")},

@@ -37,9 +37,16 @@ const std::string Mp4Bytes("\0\0\0\x18"
 						   24);
 } // namespace
 
+/** A game or a play-in-editor session. */
+class BannerWorldTest : public FBannerSceneTest, public ::testing::WithParamInterface<EWorldType::Type>
+{
+protected:
+	EWorldType::Type GetWorldType() const override { return GetParam(); }
+};
+
 // The decal takes its id from its row when the level left it empty; both banners listen to the subsystem while
 // they play and stop when they leave.
-TEST_F(BannerServingTest, BannersListenWhileTheyPlay)
+TEST_P(BannerWorldTest, BannersListenWhileTheyPlay)
 {
 	ADecalBannerAd* Decal = SpawnDecal(TEXT("Wall"), TEXT(""));
 	APlaneBannerAd* Plane = SpawnPlane(TEXT("Hall"), TEXT(""));
@@ -55,6 +62,8 @@ TEST_F(BannerServingTest, BannersListenWhileTheyPlay)
 	EXPECT_FALSE(Subsystem()->OnAdServeResponseDelegate.IsBound());
 	EXPECT_FALSE(Subsystem()->OnBatchServeAdResponseDelegate.IsBound());
 }
+
+INSTANTIATE_TEST_SUITE_P(GameAndPlayInEditor, BannerWorldTest, ::testing::Values(EWorldType::Game, EWorldType::PIE));
 
 // An HTML answer is shown at once: the page goes to the browser and, once the widget has drawn, its render target
 // to the material. Plane banners do not measure pages; they ask with their row's resolution.
