@@ -124,6 +124,8 @@ protected:
 	{
 		Host = std::make_unique<FEngineHost>(FEngineHostSettings(GetWorldType()));
 		Host->BeginPlay();
+		// Tracking runs only once the game's advertisement configuration is there.
+		ASSERT_TRUE(Await([this] { return Subsystem()->GetGameAdvertisementConfig().IsValid(); }));
 		Scene = std::make_unique<FHostScene>(*Host);
 		Table = MakeAdSurfaceTable({{TEXT("Hall"), TEXT("hall-1"), TEXT("300x250")},
 									{TEXT("Door"), TEXT("door-1"), TEXT("728x90")},
