@@ -1,7 +1,11 @@
+#include "CodeGenerator.h"
 #include "HeaderParser.h"
 #include "HeaderToolError.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -385,4 +389,25 @@ DECLARE_DYNAMIC_DELEGATE_OneParam(FOnSingle, const FServeAdResponse&, Response);
 	const FDelegateDecl& Single = Headers[1].Delegates[1];
 	EXPECT_FALSE(Single.bMulticast);
 	EXPECT_EQ(Single.Params[0].Flags, Parm | ConstParm | ReferenceParm);
+}
+
+TEST(HeaderParserTest, ADelegateCallOverSeveralLinesHasItsMacroOnEachOfThem)
+{
+	// GCC and clang name different lines of a macro call that spans lines in __LINE__.
+	const FParsedHeader Header = ParseOne("DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FOnLong, int32, First,\n"
+										  "\tbool,\n"
+										  "\tbSecond);\n");
+	ASSERT_EQ(Header.Delegates.size(), 1u);
+	EXPECT_EQ(Header.Delegates[0].Line, 2);
+	EXPECT_EQ(Header.Delegates[0].EndLine, 4);
+
+	const std::vector<FGeneratedFile> Files = GenerateModuleCode({"Test", "/Script/Test"}, {{&Header, "Test.h"}});
+	const auto Generated = std::find_if(Files.begin(), Files.end(),
+										[](const FGeneratedFile& File) { return File.FileName == "Test.generated.h"; });
+	ASSERT_NE(Generated, Files.end());
+	for (const int Line : {2, 3, 4})
+	{
+		EXPECT_NE(Generated->Content.find("_Test_h_" + std::to_string(Line) + "_DELEGATE"), std::string::npos) << Line;
+	}
+	EXPECT_EQ(Generated->Content.find("_Test_h_5_DELEGATE"), std::string::npos);
 }

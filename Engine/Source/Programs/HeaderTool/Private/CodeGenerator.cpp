@@ -266,8 +266,11 @@ private:
 		std::map<int, std::string> ByLine;
 		for (const FDelegateDecl& Delegate : Header.Delegates)
 		{
-			ByLine[Delegate.Line] = MacroDefinition(Fid + "_" + std::to_string(Delegate.Line) + "_DELEGATE",
-													{"\t" + DelegateWrapperSignature(Delegate) + ";"});
+			for (int Line = Delegate.Line; Line <= std::max(Delegate.Line, Delegate.EndLine); ++Line)
+			{
+				ByLine[Line] = MacroDefinition(Fid + "_" + std::to_string(Line) + "_DELEGATE",
+											   {"\t" + DelegateWrapperSignature(Delegate) + ";"});
+			}
 		}
 		for (const FClassDecl& Struct : Header.Structs)
 		{

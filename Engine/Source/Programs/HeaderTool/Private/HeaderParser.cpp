@@ -1990,6 +1990,7 @@ private:
 			Fail(Macro.Line, "expected '(' after " + Macro.Text);
 		}
 		const size_t Close = FindClosingParen(Pos, Macro);
+		Delegate.EndLine = File.Tokens[Close].Line;
 		std::vector<std::pair<size_t, size_t>> Arguments;
 		int Depth = 0;
 		size_t Start = Pos + 1;

@@ -238,6 +238,9 @@ struct FDelegateDecl
 	std::string Name; // "FAdServedDelegate"
 	bool bMulticast = false;
 	int Line = 0;
+	// The line of the closing parenthesis. A call that spans lines gets its macro defined for each of them: GCC and
+	// clang name different lines of it in __LINE__.
+	int EndLine = 0;
 	std::vector<FParamDecl> Params;
 
 	// Registered function name: "AdServedDelegate__DelegateSignature".
