@@ -15,20 +15,17 @@ class AAdBase;
 class UTexture2D;
 class UVantoroSaveGame;
 
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FLoginResponseDelegate, const FLoginUserResponse&, ResponseData, bool,
-											 bWasSuccessful);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FGameDataResponseDelegate, const FGameResponse&, ResponseData, bool,
-											 bWasSuccessful);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FBatchServeAdDelegate, const FBatchServeAdResponse&, ResponseData, bool,
-											 bWasSuccessful);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FTextureLoadedDelegate, const UTexture2D*, ResponseData, bool,
-											 bWasSuccessful);
+// Each declaration stays on one line: compilers disagree on __LINE__ within a macro call that spans lines, and the
+// generated code is keyed by the line.
+// clang-format off
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FLoginResponseDelegate, const FLoginUserResponse&, ResponseData, bool, bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FGameDataResponseDelegate, const FGameResponse&, ResponseData, bool, bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FBatchServeAdDelegate, const FBatchServeAdResponse&, ResponseData, bool, bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FTextureLoadedDelegate, const UTexture2D*, ResponseData, bool, bWasSuccessful);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAdServedDelegate, const UTexture2D*, Texture, const FString&, AdId);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAdServeResponseDelegate, const FServeAdResponse&, ResponseData, bool,
-											 bWasSuccessful);
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnServeBrandedObjectDelegate, const FString&, ObjFilePath,
-											   const FString&, TextureFilePath, const FServeBrandedObjectData&,
-											   BOPlacementData);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FAdServeResponseDelegate, const FServeAdResponse&, ResponseData, bool, bWasSuccessful);
+DECLARE_DYNAMIC_MULTICAST_DELEGATE_ThreeParams(FOnServeBrandedObjectDelegate, const FString&, ObjFilePath, const FString&, TextureFilePath, const FServeBrandedObjectData&, BOPlacementData);
+// clang-format on
 
 /**
  * The game instance's hub to the ad service: it owns the service client, the login state, the remembered user,
