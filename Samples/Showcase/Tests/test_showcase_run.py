@@ -86,11 +86,10 @@ class ShowcaseRun(unittest.TestCase):
     @unittest.skipIf(FAULT_RUN, "requests fail on purpose in a fault run")
     def test_every_kind_in_the_level_is_shown_and_every_tracked_ad_sampled(self):
         kinds = {ad["kind"] for ad in self.in_level()}
-        left_out = " ".join(self.report["leftOut"])
+        self.assertEqual(self.report["leftOut"], [])
         for kind in KINDS:
             with self.subTest(kind=kind):
-                self.assertTrue(kind in kinds or kind in left_out, "neither in the level nor said to be left out")
-        self.assertTrue(kinds, "no ad in the level")
+                self.assertIn(kind, kinds)
         for ad in self.in_level():
             with self.subTest(ad=ad["name"]):
                 stored = self.db.execute("SELECT count(*) FROM serves WHERE lower(placement_id) = lower(?)",

@@ -3,18 +3,42 @@
 #include "Actors/AdSurfaceBase.h"
 #include "Actors/BrandedObjectPlacement.h"
 #include "Actors/BrandedObjectPlacement2D.h"
+#include "Actors/DecalBannerAd.h"
+#include "Actors/PlaneBannerAd.h"
 #include "Components/AdInteractorComponent.h"
 #include "Components/MaterialBillboardComponent.h"
 #include "Components/VisibilityComponentBase.h"
+#include "Components/WidgetComponent.h"
 #include "Engine/DataTable.h"
 #include "GameFramework/Actor.h"
 #include "HostScene.h"
+#include "ShowcaseContent.h"
+
+namespace
+{
+/** Sets a banner up as the editor does when its row is picked: data-table row, material, the page's widget. */
+template <class BannerType>
+void SetUpBanner(BannerType& Banner, const FShowcaseAdPlace& Place, const FShowcaseContent& Content)
+{
+	Banner.AdData.DataTable = Content.AdSurfaces;
+	Banner.AdData.RowName = Place.RowName;
+	Banner.Material = Content.AdMaterial;
+	Banner.WidgetComponent->SetWidgetClass(GetShowcaseAdBrowserWidgetClass());
+	Banner.SetupAd();
+}
+} // namespace
 
 AActor* SpawnShowcaseAd(FHostScene& Scene, const FShowcaseAdPlace& Place, const FShowcaseContent& Content, FString& Why)
 {
 	const FTransform Transform(FRotator(0.0, Place.Yaw, 0.0), Place.Location);
 	switch (Place.Kind)
 	{
+		case EShowcaseAdKind::PlaneBanner:
+			return Scene.SpawnActor<APlaneBannerAd>(Transform, [&](APlaneBannerAd& Banner)
+													{ SetUpBanner(Banner, Place, Content); });
+		case EShowcaseAdKind::DecalBanner:
+			return Scene.SpawnActor<ADecalBannerAd>(Transform, [&](ADecalBannerAd& Banner)
+													{ SetUpBanner(Banner, Place, Content); });
 		case EShowcaseAdKind::BrandedObject:
 			return Scene.SpawnActor<ABrandedObjectPlacement>(Transform,
 															 [&](ABrandedObjectPlacement& Placement)
@@ -36,9 +60,6 @@ AActor* SpawnShowcaseAd(FHostScene& Scene, const FShowcaseAdPlace& Place, const 
 					Placement.BillboardSpriteComponent->Elements.Add(FMaterialSpriteElement());
 					Placement.SetupAd();
 				});
-		case EShowcaseAdKind::PlaneBanner:
-		case EShowcaseAdKind::DecalBanner:
-			break;
 	}
 	Why = FString::Printf(TEXT("the plug-in has no %s actor"), LexToString(Place.Kind));
 	return nullptr;
