@@ -148,9 +148,19 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 	}
 	PeakCoverage = std::ceil(PeakCoverage / 5.0) * 5.0;
 	const double ChartWidth = Width - 2.0 * Margin;
-	// Sample times are the world's clock, which also ran while the game loaded.
-	const double GameMs = std::max((Result.LoadingSeconds + Result.GameSeconds) * 1000.0, 1.0);
-	const auto ChartX = [&](double Ms) { return Margin + Ms / GameMs * ChartWidth; };
+	// Sample times are the world's clock, which also ran while the game loaded: the chart spans play, and the end
+	// of loading when something was measured then.
+	const double EndMs = (Result.LoadingSeconds + Result.GameSeconds) * 1000.0;
+	double StartMs = Result.LoadingSeconds * 1000.0;
+	for (const FShowcaseAdResult& Ad : Result.Ads)
+	{
+		for (const FShowcaseSample& Sample : Ad.Samples)
+		{
+			StartMs = std::min(StartMs, static_cast<double>(Sample.TimeMs));
+		}
+	}
+	const double SpanMs = std::max(EndMs - StartMs, 1.0);
+	const auto ChartX = [&](double Ms) { return Margin + (Ms - StartMs) / SpanMs * ChartWidth; };
 	const auto ChartY = [&](double Coverage) { return ChartTop + ChartHeight - Coverage / PeakCoverage * ChartHeight; };
 
 	Svg << "<g id=\"coverage\">\n";
@@ -158,7 +168,7 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 		<< "\" font-size=\"16\" font-weight=\"bold\">Screen coverage over the world's time</text>\n";
 	Svg << "<rect x=\"" << Margin << "\" y=\"" << ChartTop << "\" width=\"" << Number(ChartWidth) << "\" height=\""
 		<< ChartHeight << "\" fill=\"none\" stroke=\"#999\"/>\n";
-	if (Result.LoadingSeconds > 0.0)
+	if (Result.LoadingSeconds * 1000.0 > StartMs)
 	{
 		Svg << "<rect x=\"" << Margin << "\" y=\"" << ChartTop << "\" width=\""
 			<< Number(ChartX(Result.LoadingSeconds * 1000.0) - Margin) << "\" height=\"" << ChartHeight
@@ -170,7 +180,7 @@ std::string MakeExposureSvg(const FShowcaseLevel& Level, const FShowcaseResult& 
 		const double Coverage = PeakCoverage * Tick / 4.0;
 		Svg << "<text x=\"" << Number(Margin - 8.0) << "\" y=\"" << Number(ChartY(Coverage) + 4.0)
 			<< "\" text-anchor=\"end\" font-size=\"11\">" << Number(Coverage) << " %</text>\n";
-		const double Ms = GameMs * Tick / 4.0;
+		const double Ms = StartMs + SpanMs * Tick / 4.0;
 		Svg << "<text x=\"" << Number(ChartX(Ms)) << "\" y=\"" << Number(ChartTop + ChartHeight + 16.0)
 			<< "\" text-anchor=\"middle\" font-size=\"11\">" << Number(Ms / 1000.0) << " s</text>\n";
 	}
