@@ -16,8 +16,9 @@ echo "== soak: $Hours game hours (release) =="
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target ShowcaseApp
 # Fast steps with no speed limit: six game hours take as long as the frames do.
+RoadStatus=0
 Build/release/Samples/Showcase/Showcase --seconds $((Hours * 3600)) --speed 0 --reserve-every 60 --memory-every 3600 \
-	2>/dev/null | tee "$Log"
+	2>/dev/null | tee "$Log" || RoadStatus=$?
 
 # Resident memory at each game hour after the first must stay within 10 % of the first hour's.
 python3 - "$Log" <<'PY'
@@ -31,6 +32,7 @@ print(f"soak: resident memory {', '.join(f'{v:.1f}' for v in figures)} MiB; larg
       f"{worst:.1%}")
 sys.exit(0 if worst <= 0.10 else "soak: resident memory moved by more than 10 % after the first hour")
 PY
+[ "$RoadStatus" -eq 0 ] || { echo "soak: the showcase reported a broken road (exit $RoadStatus)"; exit 1; }
 
 echo "== soak: $AsanMinutes game minutes under AddressSanitizer and LeakSanitizer =="
 cmake --preset asan >/dev/null

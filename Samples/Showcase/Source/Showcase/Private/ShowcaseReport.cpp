@@ -26,6 +26,30 @@ TArray<TSharedPtr<FJsonValue>> Strings(const TArray<FString>& Values)
 	return Array;
 }
 
+/** Each served item once, in first-served order, with how often it was served when more than once. */
+FString DescribeShown(const TArray<FString>& Shown)
+{
+	TArray<FString> Items;
+	TMap<FString, int32> Counts;
+	for (const FString& Item : Shown)
+	{
+		if (++Counts.FindOrAdd(Item) == 1)
+		{
+			Items.Add(Item);
+		}
+	}
+	FString Text;
+	for (const FString& Item : Items)
+	{
+		Text += (Text.IsEmpty() ? FString() : FString(TEXT(", "))) + Item;
+		if (Counts[Item] > 1)
+		{
+			Text += FString::Printf(TEXT(" x%d"), Counts[Item]);
+		}
+	}
+	return Text;
+}
+
 FString Decimal(double Value, int32 Digits = 1)
 {
 	return std::isnan(Value) ? FString(TEXT("-")) : FString::Printf(TEXT("%.*f"), Digits, Value);
@@ -78,8 +102,7 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 		}
 		Line(FString::Printf(TEXT("%-15s %-20s %-14s %7d %7.1fs %8s%% %8s%% %8s  %s"), *Ad.Name, LexToString(Ad.Kind),
 							 *Ad.PlacementId, Ad.Samples.Num(), Ad.SecondsInView, *Decimal(Ad.MeanCoverage, 2),
-							 *Decimal(Ad.PeakCoverage, 2), *Decimal(Ad.MeanAngle),
-							 *FString::Join(Ad.Shown, TEXT(", "))));
+							 *Decimal(Ad.PeakCoverage, 2), *Decimal(Ad.MeanAngle), *DescribeShown(Ad.Shown)));
 	}
 	for (const FString& LeftOut : Result.LeftOut)
 	{
