@@ -1,3 +1,4 @@
+#include "API/TransportTestSupport.h"
 #include "BannerTestSupport.h"
 
 #include "Actors/AdBase.h"
@@ -40,6 +41,9 @@ protected:
 												});
 	}
 
+	// The game instance asks its service for the advertisement configuration: a local one, which has none.
+	FFakeAdService Service;
+	TransportTest::FProjectScope Project{"[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() + "\n"};
 	FEngineHost Host{EWorldType::Game};
 	FHostScene Scene{Host};
 	FOutputDeviceCapture Log;
