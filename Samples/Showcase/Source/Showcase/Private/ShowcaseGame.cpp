@@ -251,6 +251,7 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 	double NextMemoryReport = Options.MemoryReportEverySeconds;
 	while (PlayStart < 0.0 || World->GetTimeSeconds() - PlayStart < Options.Seconds)
 	{
+		const double FrameStart = RealSeconds();
 		const double Now = World->GetTimeSeconds();
 		if (PlayStart < 0.0 && (Road->IsLoaded() || RealSeconds() - LoadingStart > 60.0))
 		{
@@ -289,14 +290,15 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 						ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects());
 			std::fflush(stdout);
 		}
-		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time.
-		if (!Options.bRealtime && Options.Speed > 0.0)
+		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time; the
+		// wall clock plays at most 60 frames a second, as a display would show them.
+		const double Speed = Options.bRealtime ? 1.0 : Options.Speed;
+		const double Ahead = Options.bRealtime
+								 ? FrameStart + 1.0 / 60.0 - RealSeconds()
+								 : World->GetTimeSeconds() / FMath::Max(Speed, 1e-9) - (RealSeconds() - LoadingStart);
+		if ((Options.bRealtime || Speed > 0.0) && Ahead > 0.0)
 		{
-			const double Ahead = World->GetTimeSeconds() / Options.Speed - (RealSeconds() - LoadingStart);
-			if (Ahead > 0.0)
-			{
-				std::this_thread::sleep_for(std::chrono::duration<double>(Ahead));
-			}
+			std::this_thread::sleep_for(std::chrono::duration<double>(Ahead));
 		}
 	}
 
