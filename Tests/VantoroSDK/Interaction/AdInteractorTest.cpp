@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace AdInteractorTest
+namespace InteractorTest
 {
 /** The interaction events raised, in order, as "<actor label>:<event>" (OnInteract adds ":<interactor label>"). */
 TArray<FString>& Events()
@@ -89,9 +89,9 @@ protected:
 	AActor* Player = nullptr;
 	UAdInteractorComponent* Interactor = nullptr;
 };
-} // namespace AdInteractorTest
+} // namespace InteractorTest
 
-using namespace AdInteractorTest;
+using namespace InteractorTest;
 using FEvents = TArray<FString>;
 
 TEST_F(AdInteractorTest, FocusMovesWithTheViewAndEndsBeforeItBegins)
