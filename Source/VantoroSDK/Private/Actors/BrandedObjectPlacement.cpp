@@ -1,6 +1,7 @@
 #include "Actors/BrandedObjectPlacement.h"
 
 #include "BrandedObjectPlacementFit.h"
+#include "BrandedPlacementShared.h"
 #include "Components/BoxComponent.h"
 #include "Components/BrandedObjectVisibilityComponent.h"
 #include "Engine/DataTable.h"
@@ -19,13 +20,7 @@ ABrandedObjectPlacement::ABrandedObjectPlacement()
 	RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("RootComponent"));
 	ProceduralMeshComponent = CreateDefaultSubobject<UProceduralMeshComponent>(TEXT("ProceduralMeshComponent"));
 	ProceduralMeshComponent->SetupAttachment(RootComponent);
-	BrandedObjectVisibilityComponent =
-		CreateDefaultSubobject<UBrandedObjectVisibilityComponent>(TEXT("BrandedObjectVisibilityComponent"));
-	TargetBoundingBox = CreateDefaultSubobject<UBoxComponent>(TEXT("TargetBoundingBox"));
-	TargetBoundingBox->SetupAttachment(RootComponent);
-	TargetBoundingBox->InitBoxExtent(FVector(50.0, 50.0, 50.0));
-	// The box is only the size the model is fitted to; nothing should hit it.
-	TargetBoundingBox->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	FBrandedPlacementShared::CreateTrackingComponents(this, FVector(50.0, 50.0, 50.0));
 }
 
 void ABrandedObjectPlacement::BeginPlay()
@@ -40,53 +35,29 @@ void ABrandedObjectPlacement::PostInitializeComponents()
 	{
 		return;
 	}
-	Subsystem = UVantAPISubsystem::Get(this);
-	if (Subsystem == nullptr)
-	{
-		return;
-	}
-	Subsystem->OnServeBrandedObjectDelegate.AddDynamic(this, &ABrandedObjectPlacement::OnBrandedObjectServedResponse);
-	Subsystem->RegisterBOPlacement(this);
+	FBrandedPlacementShared::Register(this);
 }
 
 void ABrandedObjectPlacement::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	AActor::EndPlay(EndPlayReason);
 	StopServingAd();
-	if (Subsystem != nullptr)
-	{
-		Subsystem->UnregisterBOPlacement(this);
-		Subsystem->OnServeBrandedObjectDelegate.RemoveDynamic(this,
-															  &ABrandedObjectPlacement::OnBrandedObjectServedResponse);
-		Subsystem = nullptr;
-	}
+	FBrandedPlacementShared::Unregister(this);
 }
 
 void ABrandedObjectPlacement::StopServingAd()
 {
-	if (!ServeData.viewId.IsEmpty())
-	{
-		BrandedObjectVisibilityComponent->StopTrackingVisibility();
-	}
-	ServeData = FServeBrandedObjectData();
-	IsAdServed = false;
+	FBrandedPlacementShared::ForgetServed(this);
 	ProceduralMeshComponent->ClearAllMeshSections();
-	ObjTexture = nullptr;
 }
 
 void ABrandedObjectPlacement::SetupAd()
 {
 	Super::SetupAd();
-	const FBrandedObjectPlacementData* Row =
-		AdData.DataTable != nullptr
-			? AdData.DataTable->FindRow<FBrandedObjectPlacementData>(AdData.RowName, FString(), true)
-			: nullptr;
-	if (Row == nullptr)
+	if (!FBrandedPlacementShared::TakePlacementId(this))
 	{
-		UE_LOG(LogTemp, Error, TEXT("Failed to get BrandedObjectPlacementData"));
 		return;
 	}
-	AdPlacementId = Row->brandedObjectPlacementId;
 #if WITH_EDITOR
 	SetActorLabel(FString::Printf(TEXT("BP_BrandedObjPlacement_%s"), *AdPlacementId));
 #endif
@@ -95,23 +66,12 @@ void ABrandedObjectPlacement::SetupAd()
 void ABrandedObjectPlacement::ServeAd()
 {
 	Super::ServeAd();
-	if (Subsystem != nullptr)
-	{
-		Subsystem->ServeBrandedObject(AdPlacementId, FString(), FString());
-	}
+	FBrandedPlacementShared::RequestServe(this);
 }
 
 FBrandedObjectPlacementData ABrandedObjectPlacement::GetPlacementData()
 {
-	if (AdData.DataTable != nullptr && !AdData.RowName.IsNone())
-	{
-		if (const FBrandedObjectPlacementData* Row =
-				AdData.GetRow<FBrandedObjectPlacementData>(AdData.RowName.ToString()))
-		{
-			return *Row;
-		}
-	}
-	return FBrandedObjectPlacementData();
+	return FBrandedPlacementShared::CopyPlacementRow(AdData);
 }
 
 FServeBrandedObjectData ABrandedObjectPlacement::GetServeData()

@@ -1,6 +1,7 @@
 #include "Actors/BrandedObjectPlacement2D.h"
 
 #include "BrandedObjectPlacementFit.h"
+#include "BrandedPlacementShared.h"
 #include "Components/BoxComponent.h"
 #include "Components/BrandedObjectVisibilityComponent.h"
 #include "Components/MaterialBillboardComponent.h"
@@ -18,13 +19,7 @@ ABrandedObjectPlacement2D::ABrandedObjectPlacement2D()
 	RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("RootComponent"));
 	BillboardSpriteComponent = CreateDefaultSubobject<UMaterialBillboardComponent>(TEXT("BillboardComponent"));
 	BillboardSpriteComponent->SetupAttachment(RootComponent);
-	BrandedObjectVisibilityComponent =
-		CreateDefaultSubobject<UBrandedObjectVisibilityComponent>(TEXT("BrandedObjectVisibilityComponent"));
-	TargetBoundingBox = CreateDefaultSubobject<UBoxComponent>(TEXT("TargetBoundingBox"));
-	TargetBoundingBox->SetupAttachment(RootComponent);
-	TargetBoundingBox->InitBoxExtent(FVector(50.0, 50.0, 0.0));
-	// The box only bounds the billboard's size; nothing should hit it.
-	TargetBoundingBox->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+	FBrandedPlacementShared::CreateTrackingComponents(this, FVector(50.0, 50.0, 0.0));
 }
 
 void ABrandedObjectPlacement2D::BeginPlay()
@@ -39,74 +34,36 @@ void ABrandedObjectPlacement2D::PostInitializeComponents()
 	{
 		return;
 	}
-	Subsystem = UVantAPISubsystem::Get(this);
-	if (Subsystem == nullptr)
-	{
-		return;
-	}
-	Subsystem->OnServeBrandedObjectDelegate.AddDynamic(this, &ABrandedObjectPlacement2D::OnBrandedObjectServedResponse);
-	Subsystem->RegisterBOPlacement(this);
+	FBrandedPlacementShared::Register(this);
 }
 
 void ABrandedObjectPlacement2D::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	AActor::EndPlay(EndPlayReason);
 	StopServingAd();
-	if (Subsystem != nullptr)
-	{
-		Subsystem->UnregisterBOPlacement(this);
-		Subsystem->OnServeBrandedObjectDelegate.RemoveDynamic(
-			this, &ABrandedObjectPlacement2D::OnBrandedObjectServedResponse);
-		Subsystem = nullptr;
-	}
+	FBrandedPlacementShared::Unregister(this);
 }
 
 void ABrandedObjectPlacement2D::StopServingAd()
 {
-	if (!ServeData.viewId.IsEmpty())
-	{
-		BrandedObjectVisibilityComponent->StopTrackingVisibility();
-	}
-	ServeData = FServeBrandedObjectData();
-	IsAdServed = false;
-	ObjTexture = nullptr;
+	FBrandedPlacementShared::ForgetServed(this);
 }
 
 void ABrandedObjectPlacement2D::SetupAd()
 {
 	Super::SetupAd();
-	const FBrandedObjectPlacementData* Row =
-		AdData.DataTable != nullptr
-			? AdData.DataTable->FindRow<FBrandedObjectPlacementData>(AdData.RowName, FString(), true)
-			: nullptr;
-	if (Row == nullptr)
-	{
-		UE_LOG(LogTemp, Error, TEXT("Failed to get BrandedObjectPlacementData"));
-		return;
-	}
-	AdPlacementId = Row->brandedObjectPlacementId;
+	FBrandedPlacementShared::TakePlacementId(this);
 }
 
 void ABrandedObjectPlacement2D::ServeAd()
 {
 	Super::ServeAd();
-	if (Subsystem != nullptr)
-	{
-		Subsystem->ServeBrandedObject(AdPlacementId, FString(), FString());
-	}
+	FBrandedPlacementShared::RequestServe(this);
 }
 
 FBrandedObjectPlacementData ABrandedObjectPlacement2D::GetPlacementData()
 {
-	if (AdData.DataTable != nullptr && !AdData.RowName.IsNone())
-	{
-		if (const FBrandedObjectPlacementData* Row =
-				AdData.GetRow<FBrandedObjectPlacementData>(AdData.RowName.ToString()))
-		{
-			return *Row;
-		}
-	}
-	return FBrandedObjectPlacementData();
+	return FBrandedPlacementShared::CopyPlacementRow(AdData);
 }
 
 FServeBrandedObjectData ABrandedObjectPlacement2D::GetServeData()

@@ -20,6 +20,7 @@ UCLASS()
 class VANTOROSDK_API ABrandedObjectPlacement2D : public AAdBase
 {
 	GENERATED_BODY()
+	friend struct FBrandedPlacementShared;
 
 public:
 	ABrandedObjectPlacement2D();
