@@ -137,6 +137,34 @@ FTrackAdEngagementDataInput MakeSample(float Angle, float Coverage, int32 TimeIn
 	return Sample;
 }
 
+void AddSample(FTrackAdEngagementInput& Record, const FString& ViewId, float Angle, float Coverage,
+			   int32 TimeInMilliseconds)
+{
+	if (Record.viewId.IsEmpty())
+	{
+		Record.viewId = ViewId;
+	}
+	Record.data.Add(MakeSample(Angle, Coverage, TimeInMilliseconds));
+}
+
+float ViewingAngleFrom(APlayerController* PlayerController, const FVector& Front)
+{
+	FCameraView View;
+	return GetCameraView(PlayerController, View) ? ViewingAngle(Front, View) : 0.f;
+}
+
+bool IsCameraBehindFrom(APlayerController* PlayerController, const FVector& Location, const FVector& Front)
+{
+	FCameraView View;
+	return !GetCameraView(PlayerController, View) || IsCameraBehind(Location, Front, View);
+}
+
+bool IsCameraTurnedAwayFrom(APlayerController* PlayerController, const FVector& Front)
+{
+	FCameraView View;
+	return !GetCameraView(PlayerController, View) || IsCameraTurnedAway(Front, View);
+}
+
 void HandOver(const UObject* WorldContext, FTrackAdEngagementInput& Record)
 {
 	if (Record.data.Num() == 0)

@@ -29,6 +29,15 @@ bool IsCameraTurnedAway(const FVector& Front, const FCameraView& View);
 /** The angle between the camera's view and the surface's front, in degrees: 0 head on, 90 along the surface. */
 float ViewingAngle(const FVector& Front, const FCameraView& View);
 
+/** ViewingAngle from the controller's camera; 0 without one. */
+float ViewingAngleFrom(APlayerController* PlayerController, const FVector& Front);
+
+/** IsCameraBehind from the controller's camera; true without one. */
+bool IsCameraBehindFrom(APlayerController* PlayerController, const FVector& Location, const FVector& Front);
+
+/** IsCameraTurnedAway from the controller's camera; true without one. */
+bool IsCameraTurnedAwayFrom(APlayerController* PlayerController, const FVector& Front);
+
 /**
  * The controller of the world's first local player, when the game viewport has a size; the measurement ends
  * silently without one.
@@ -50,6 +59,10 @@ void DrawMeasurement(const UWorld* World, const FVector& Location, float Coverag
 
 /** One sample: angle and coverage as decimal text, time in milliseconds of play. */
 FTrackAdEngagementDataInput MakeSample(float Angle, float Coverage, int32 TimeInMilliseconds);
+
+/** Appends a sample to Record; a fresh record takes ViewId. */
+void AddSample(FTrackAdEngagementInput& Record, const FString& ViewId, float Angle, float Coverage,
+			   int32 TimeInMilliseconds);
 
 /**
  * Hands the samples taken since the last handover to the subsystem of the context's game instance, and starts

@@ -11,13 +11,7 @@ using namespace VantAdVisibility;
 UBannerVisibilityComponent::UBannerVisibilityComponent(const FObjectInitializer& ObjectInitializer)
 	: UVisibilityComponentBase(ObjectInitializer)
 {
-	RightAngleTolerance = 15.0f;
-	ViewportPercentage = 0.f;
-	bIsVisible = false;
-	bIsOccluded = false;
-	bIsRightAngle = false;
-	PrimaryComponentTick.bCanEverTick = false;
-	PrimaryComponentTick.bStartWithTickEnabled = false;
+	InitSurfaceDefaults();
 }
 
 void UBannerVisibilityComponent::BeginPlay()
@@ -46,11 +40,7 @@ void UBannerVisibilityComponent::StopTrackingVisibility()
 
 void UBannerVisibilityComponent::CalculateVisibility()
 {
-	ScreenCoveragePercentage = 0.f;
-	ViewingAngle = 0.f;
-	bIsVisible = false;
-	bIsOccluded = false;
-	bIsRightAngle = false;
+	ResetMeasurement();
 
 	UE_LOG(LogTemp, Warning, TEXT("Calculating Banner Visibility"));
 	if (ProceduralMesh == nullptr)
@@ -68,60 +58,31 @@ void UBannerVisibilityComponent::CalculateVisibility()
 	{
 		return;
 	}
-	// The camera tests of IsCameraBehindPlane, IsCameraTurnedAway and CalculateViewingAngle, on one look-up.
-	FCameraView View;
-	if (!GetCameraView(PlayerController, View))
+	if (!MeasureFacingAngle(PlayerController, ProceduralMesh->GetComponentLocation(),
+							ProceduralMesh->GetForwardVector()))
 	{
 		return;
 	}
-	const FVector Front = ProceduralMesh->GetForwardVector();
-	const bool bBehind = IsCameraBehind(ProceduralMesh->GetComponentLocation(), Front, View);
-	const bool bTurnedAway = VantAdVisibility::IsCameraTurnedAway(Front, View);
-	if (bBehind || bTurnedAway)
-	{
-		return;
-	}
-
-	ViewingAngle = VantAdVisibility::ViewingAngle(Front, View);
-	ScreenCoveragePercentage = CalculateTrackingData();
-	DrawMeasurement(GetWorld(), ProceduralMesh->GetComponentLocation(), ScreenCoveragePercentage, ViewingAngle);
-	if (ScreenCoveragePercentage >= ScreenCoverageThreshold)
-	{
-		SaveAdTrackingData();
-	}
+	RecordCoverage(CalculateTrackingData(), ProceduralMesh->GetComponentLocation());
 }
 
 float UBannerVisibilityComponent::CalculateViewingAngle(UProceduralMeshComponent* PlaneActor,
 														APlayerController* PlayerController)
 {
-	FCameraView View;
-	if (PlaneActor == nullptr || !GetCameraView(PlayerController, View))
-	{
-		return 0.f;
-	}
-	return VantAdVisibility::ViewingAngle(PlaneActor->GetForwardVector(), View);
+	return PlaneActor != nullptr ? ViewingAngleFrom(PlayerController, PlaneActor->GetForwardVector()) : 0.f;
 }
 
 bool UBannerVisibilityComponent::IsCameraBehindPlane(UProceduralMeshComponent* PlaneActor,
 													 APlayerController* PlayerController)
 {
-	FCameraView View;
-	if (PlaneActor == nullptr || !GetCameraView(PlayerController, View))
-	{
-		return true;
-	}
-	return IsCameraBehind(PlaneActor->GetComponentLocation(), PlaneActor->GetForwardVector(), View);
+	return PlaneActor == nullptr ||
+		   IsCameraBehindFrom(PlayerController, PlaneActor->GetComponentLocation(), PlaneActor->GetForwardVector());
 }
 
 bool UBannerVisibilityComponent::IsCameraTurnedAway(UProceduralMeshComponent* PlaneActor,
 													APlayerController* PlayerController)
 {
-	FCameraView View;
-	if (PlaneActor == nullptr || !GetCameraView(PlayerController, View))
-	{
-		return true;
-	}
-	return VantAdVisibility::IsCameraTurnedAway(PlaneActor->GetForwardVector(), View);
+	return PlaneActor == nullptr || IsCameraTurnedAwayFrom(PlayerController, PlaneActor->GetForwardVector());
 }
 
 float UBannerVisibilityComponent::CalculateTrackingData()
@@ -156,14 +117,5 @@ float UBannerVisibilityComponent::CalculateTrackingData()
 
 void UBannerVisibilityComponent::SaveAdTrackingData()
 {
-	if (AdEngagementInput.viewId.IsEmpty())
-	{
-		AdEngagementInput.viewId = ViewId;
-	}
-	AdEngagementInput.data.Add(MakeSample(ViewingAngle, ScreenCoveragePercentage, GetPlayTimeMilliseconds()));
-}
-
-bool UBannerVisibilityComponent::IsPointInViewport(const FVector2D& Point, const FVector2D& ViewportSize) const
-{
-	return Point.X >= 0.0 && Point.X <= ViewportSize.X && Point.Y >= 0.0 && Point.Y <= ViewportSize.Y;
+	AddSample(AdEngagementInput, ViewId, ViewingAngle, ScreenCoveragePercentage, GetPlayTimeMilliseconds());
 }

@@ -12,13 +12,7 @@ using namespace VantAdVisibility;
 UDecalVisibilityComponent::UDecalVisibilityComponent(const FObjectInitializer& ObjectInitializer)
 	: UVisibilityComponentBase(ObjectInitializer)
 {
-	RightAngleTolerance = 15.0f;
-	ViewportPercentage = 0.f;
-	bIsVisible = false;
-	bIsOccluded = false;
-	bIsRightAngle = false;
-	PrimaryComponentTick.bCanEverTick = false;
-	PrimaryComponentTick.bStartWithTickEnabled = false;
+	InitSurfaceDefaults();
 }
 
 void UDecalVisibilityComponent::BeginPlay()
@@ -49,38 +43,19 @@ void UDecalVisibilityComponent::StopTrackingVisibility()
 
 void UDecalVisibilityComponent::CalculateVisibility()
 {
-	ScreenCoveragePercentage = 0.f;
-	ViewingAngle = 0.f;
-	bIsVisible = false;
-	bIsOccluded = false;
-	bIsRightAngle = false;
+	ResetMeasurement();
 
 	APlayerController* PlayerController = GetMeasuringPlayerController(GetWorld());
 	if (PlayerController == nullptr)
 	{
 		return;
 	}
-	// The camera tests of IsCameraBehindPlane, IsCameraTurnedAway and CalculateViewingAngle, on one look-up.
-	FCameraView View;
-	if (BoundsComponent == nullptr || !GetCameraView(PlayerController, View))
+	if (BoundsComponent == nullptr ||
+		!MeasureFacingAngle(PlayerController, BoundsComponent->GetComponentLocation(), GetFrontDirection()))
 	{
 		return;
 	}
-	const FVector Front = GetFrontDirection();
-	const bool bBehind = IsCameraBehind(BoundsComponent->GetComponentLocation(), Front, View);
-	const bool bTurnedAway = VantAdVisibility::IsCameraTurnedAway(Front, View);
-	if (bBehind || bTurnedAway)
-	{
-		return;
-	}
-
-	ViewingAngle = VantAdVisibility::ViewingAngle(Front, View);
-	ScreenCoveragePercentage = CalculateTrackingData();
-	DrawMeasurement(GetWorld(), BoundsComponent->GetComponentLocation(), ScreenCoveragePercentage, ViewingAngle);
-	if (ScreenCoveragePercentage >= ScreenCoverageThreshold)
-	{
-		SaveAdTrackingData();
-	}
+	RecordCoverage(CalculateTrackingData(), BoundsComponent->GetComponentLocation());
 }
 
 FVector UDecalVisibilityComponent::GetFrontDirection() const
@@ -92,32 +67,18 @@ FVector UDecalVisibilityComponent::GetFrontDirection() const
 
 float UDecalVisibilityComponent::CalculateViewingAngle(APlayerController* PlayerController)
 {
-	FCameraView View;
-	if (BoundsComponent == nullptr || !GetCameraView(PlayerController, View))
-	{
-		return 0.f;
-	}
-	return VantAdVisibility::ViewingAngle(GetFrontDirection(), View);
+	return BoundsComponent != nullptr ? ViewingAngleFrom(PlayerController, GetFrontDirection()) : 0.f;
 }
 
 bool UDecalVisibilityComponent::IsCameraBehindPlane(APlayerController* PlayerController)
 {
-	FCameraView View;
-	if (BoundsComponent == nullptr || !GetCameraView(PlayerController, View))
-	{
-		return true;
-	}
-	return IsCameraBehind(BoundsComponent->GetComponentLocation(), GetFrontDirection(), View);
+	return BoundsComponent == nullptr ||
+		   IsCameraBehindFrom(PlayerController, BoundsComponent->GetComponentLocation(), GetFrontDirection());
 }
 
 bool UDecalVisibilityComponent::IsCameraTurnedAway(APlayerController* PlayerController)
 {
-	FCameraView View;
-	if (BoundsComponent == nullptr || !GetCameraView(PlayerController, View))
-	{
-		return true;
-	}
-	return VantAdVisibility::IsCameraTurnedAway(GetFrontDirection(), View);
+	return BoundsComponent == nullptr || IsCameraTurnedAwayFrom(PlayerController, GetFrontDirection());
 }
 
 float UDecalVisibilityComponent::CalculateTrackingData()
@@ -173,14 +134,5 @@ TArray<FVector> UDecalVisibilityComponent::GetFrontFaceCorners(UBoxComponent* Bo
 
 void UDecalVisibilityComponent::SaveAdTrackingData()
 {
-	if (AdEngagementInput.viewId.IsEmpty())
-	{
-		AdEngagementInput.viewId = ViewId;
-	}
-	AdEngagementInput.data.Add(MakeSample(ViewingAngle, ScreenCoveragePercentage, GetPlayTimeMilliseconds()));
-}
-
-bool UDecalVisibilityComponent::IsPointInViewport(const FVector2D& Point, const FVector2D& ViewportSize) const
-{
-	return Point.X >= 0.0 && Point.X <= ViewportSize.X && Point.Y >= 0.0 && Point.Y <= ViewportSize.Y;
+	AddSample(AdEngagementInput, ViewId, ViewingAngle, ScreenCoveragePercentage, GetPlayTimeMilliseconds());
 }

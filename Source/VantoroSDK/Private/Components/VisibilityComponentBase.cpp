@@ -1,5 +1,6 @@
 #include "Components/VisibilityComponentBase.h"
 
+#include "AdVisibilityMeasurement.h"
 #include "CollisionQueryParams.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/World.h"
@@ -316,4 +317,51 @@ TArray<FVector> UVisibilityComponentBase::SamplePointsOnMesh(UProceduralMeshComp
 		Centres.SetNum(NumPoints);
 	}
 	return Centres;
+}
+
+void UVisibilityComponentBase::InitSurfaceDefaults()
+{
+	RightAngleTolerance = 15.0f;
+	ViewportPercentage = 0.f;
+	bIsVisible = false;
+	bIsOccluded = false;
+	bIsRightAngle = false;
+	PrimaryComponentTick.bCanEverTick = false;
+	PrimaryComponentTick.bStartWithTickEnabled = false;
+}
+
+void UVisibilityComponentBase::ResetMeasurement()
+{
+	ScreenCoveragePercentage = 0.f;
+	ViewingAngle = 0.f;
+	bIsVisible = false;
+	bIsOccluded = false;
+	bIsRightAngle = false;
+}
+
+bool UVisibilityComponentBase::MeasureFacingAngle(APlayerController* PlayerController, const FVector& Location,
+												  const FVector& Front)
+{
+	// The camera tests of the Blueprint queries, on one look-up.
+	VantAdVisibility::FCameraView View;
+	if (!VantAdVisibility::GetCameraView(PlayerController, View))
+	{
+		return false;
+	}
+	if (VantAdVisibility::IsCameraBehind(Location, Front, View) || VantAdVisibility::IsCameraTurnedAway(Front, View))
+	{
+		return false;
+	}
+	ViewingAngle = VantAdVisibility::ViewingAngle(Front, View);
+	return true;
+}
+
+void UVisibilityComponentBase::RecordCoverage(float Coverage, const FVector& Location)
+{
+	ScreenCoveragePercentage = Coverage;
+	VantAdVisibility::DrawMeasurement(GetWorld(), Location, ScreenCoveragePercentage, ViewingAngle);
+	if (ScreenCoveragePercentage >= ScreenCoverageThreshold)
+	{
+		SaveAdTrackingData();
+	}
 }

@@ -47,7 +47,5 @@ protected:
 	virtual void SaveAdTrackingData() override;
 
 private:
-	bool IsPointInViewport(const FVector2D& Point, const FVector2D& ViewportSize) const;
-
 	FTrackAdEngagementInput AdEngagementInput;
 };

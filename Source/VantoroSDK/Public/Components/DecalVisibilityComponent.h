@@ -50,7 +50,6 @@ protected:
 private:
 	/** The 4 world corners of the box's minus-X face. */
 	TArray<FVector> GetFrontFaceCorners(UBoxComponent* Box, AActor* Owner) const;
-	bool IsPointInViewport(const FVector2D& Point, const FVector2D& ViewportSize) const;
 	/** The forward vector of the owner's root, or +X. */
 	FVector GetFrontDirection() const;
 

@@ -109,6 +109,18 @@ protected:
 	/** The seconds of play of the component's world, as a sample's whole milliseconds; 0 without a world. */
 	int32 GetPlayTimeMilliseconds() const;
 
+	/** The construction defaults of the flat-surface measurements. */
+	void InitSurfaceDefaults();
+	/** Clears the results of the last measurement before the next. */
+	void ResetMeasurement();
+	/**
+	 * Whether the player's camera sees the front of a surface at Location facing Front; when it does, ViewingAngle
+	 * holds the angle.
+	 */
+	bool MeasureFacingAngle(APlayerController* PlayerController, const FVector& Location, const FVector& Front);
+	/** Keeps Coverage as the measurement's and records a sample when it reaches the threshold. */
+	void RecordCoverage(float Coverage, const FVector& Location);
+
 	/** The owner's procedural mesh, found at BeginPlay. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Setup", meta = (AllowPrivateAccess = "true"))
 	TObjectPtr<UProceduralMeshComponent> ProceduralMesh;
