@@ -72,6 +72,17 @@ TEST(MapTest, StringKeysHashAndCompareWithoutCase)
 	EXPECT_FALSE(Map.Contains(TEXT("content_type")));
 	ASSERT_NE(Map.Find(TEXT("cOnTeNt-TyPe")), nullptr);
 	EXPECT_EQ(*Map.Find(TEXT("cOnTeNt-TyPe")), 3);
+	// A hash computed once from another spelling finds the key as Find does, in the map and its set.
+	const FString Lookup(TEXT("content-TYPE"));
+	const uint32 LookupHash = GetTypeHash(Lookup);
+	ASSERT_NE(Map.FindByHash(LookupHash, Lookup), nullptr);
+	EXPECT_EQ(*Map.FindByHash(LookupHash, Lookup), 3);
+	EXPECT_EQ(Map.FindByHash(GetTypeHash(FString(TEXT("content_type"))), TEXT("content_type")), nullptr);
+	TSet<FString> Names;
+	Names.Add(TEXT("Authorization"));
+	const FString* Found = Names.FindByHash(GetTypeHash(FString(TEXT("AUTHORIZATION"))), TEXT("AUTHORIZATION"));
+	ASSERT_NE(Found, nullptr);
+	EXPECT_TRUE(Found->Equals(TEXT("Authorization"), ESearchCase::CaseSensitive));
 
 	// The pair is replaced as a whole, so the key takes the spelling of the last Add, in place.
 	TArray<FString> Keys;

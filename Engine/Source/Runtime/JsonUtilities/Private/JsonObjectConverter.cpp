@@ -17,11 +17,12 @@ struct FJsonToStructContext
 	bool bStrictMode = false;
 	const FJsonObjectConverter::CustomImportCallback* ImportCb = nullptr;
 
-	/** A property that the flags let through, with its name as the JSON member is looked up by. */
+	/** A property that the flags let through, with its name as the JSON member is looked up by, and its hash. */
 	struct FReadProperty
 	{
 		FProperty* Property = nullptr;
 		FString Name;
+		uint32 NameHash = 0;
 	};
 
 	/**
@@ -40,7 +41,9 @@ struct FJsonToStructContext
 				if ((CheckFlags == 0 || Property->HasAnyPropertyFlags(EPropertyFlags(CheckFlags))) &&
 					!Property->HasAnyPropertyFlags(EPropertyFlags(SkipFlags)))
 				{
-					Properties.Add(FReadProperty{Property, Property->GetName()});
+					FString Name = Property->GetName();
+					const uint32 NameHash = GetTypeHash(Name);
+					Properties.Add(FReadProperty{Property, MoveTemp(Name), NameHash});
 				}
 			}
 		}
@@ -296,7 +299,7 @@ bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJ
 	{
 		FProperty* const Property = Read.Property;
 		const FString& Name = Read.Name;
-		const TSharedPtr<FJsonValue>* Member = Object.Values.Find(Name);
+		const TSharedPtr<FJsonValue>* Member = Object.Values.FindByHash(Read.NameHash, Name);
 		if (Member == nullptr)
 		{
 			if (Context.bStrictMode)

@@ -128,6 +128,17 @@ public:
 	}
 	const ValueType* Find(KeyInitType Key) const { return const_cast<TMap*>(this)->Find(Key); }
 
+	/** As Find, with the key's hash given, which must be the one KeyFuncs computes (GetTypeHash by default). */
+	ValueType* FindByHash(uint32 KeyHash, KeyInitType Key)
+	{
+		ElementType* Pair = Pairs.FindByHash(KeyHash, Key);
+		return Pair ? &Pair->Value : nullptr;
+	}
+	const ValueType* FindByHash(uint32 KeyHash, KeyInitType Key) const
+	{
+		return const_cast<TMap*>(this)->FindByHash(KeyHash, Key);
+	}
+
 	/** A copy of the value, or a default-constructed value when the key is missing. */
 	ValueType FindRef(KeyInitType Key) const
 	{

@@ -208,6 +208,17 @@ public:
 	}
 	const ElementType* Find(KeyInitType Key) const { return const_cast<TSet*>(this)->Find(Key); }
 
+	/** As Find, with the key's hash given as KeyFuncs computes it: saves hashing a key looked up often. */
+	ElementType* FindByHash(uint32 KeyHash, KeyInitType Key)
+	{
+		const int32 Index = FindIndexByHash(KeyHash, Key);
+		return Index != INDEX_NONE ? &Slots[Index].Element.GetValue() : nullptr;
+	}
+	const ElementType* FindByHash(uint32 KeyHash, KeyInitType Key) const
+	{
+		return const_cast<TSet*>(this)->FindByHash(KeyHash, Key);
+	}
+
 	bool Contains(KeyInitType Key) const { return FindIndexByHash(KeyFuncs::GetKeyHash(Key), Key) != INDEX_NONE; }
 
 	bool IsValidId(FSetElementId Id) const
