@@ -1,5 +1,6 @@
 #include "Actors/DecalBannerAd.h"
 
+#include "BannerAdShared.h"
 #include "API/VantStorageManager.h"
 #include "Components/BoxComponent.h"
 #include "Components/DecalComponent.h"
@@ -42,14 +43,7 @@ void ADecalBannerAd::PostInitializeComponents()
 	{
 		return;
 	}
-	VantAPISubsystem = UVantAPISubsystem::Get(this);
-	if (VantAPISubsystem != nullptr)
-	{
-		VantAPISubsystem->OnBatchServeAdResponseDelegate.AddDynamic(this, &ADecalBannerAd::OnBatchServeAdResponse);
-		VantAPISubsystem->OnAdServedDelegate.AddDynamic(this, &ADecalBannerAd::OnAdServed);
-		VantAPISubsystem->OnAdServeResponseDelegate.AddDynamic(this, &ADecalBannerAd::OnAdServeResponse);
-		VantAPISubsystem->RegisterAdSurface(this);
-	}
+	FBannerAdShared::Register(this);
 	if (!AdData.RowName.IsNone() && AdPlacementId.IsEmpty())
 	{
 		AdPlacementId = AdData.RowName.ToString();
@@ -69,13 +63,7 @@ void ADecalBannerAd::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	Super::EndPlay(EndPlayReason);
 	StopServingAd();
-	if (VantAPISubsystem != nullptr)
-	{
-		VantAPISubsystem->UnregisterAdSurface(this);
-		VantAPISubsystem->OnBatchServeAdResponseDelegate.RemoveDynamic(this, &ADecalBannerAd::OnBatchServeAdResponse);
-		VantAPISubsystem->OnAdServedDelegate.RemoveDynamic(this, &ADecalBannerAd::OnAdServed);
-		VantAPISubsystem->OnAdServeResponseDelegate.RemoveDynamic(this, &ADecalBannerAd::OnAdServeResponse);
-	}
+	FBannerAdShared::Unregister(this);
 }
 
 void ADecalBannerAd::SetupAd()

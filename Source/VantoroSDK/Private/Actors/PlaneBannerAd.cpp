@@ -1,5 +1,6 @@
 #include "Actors/PlaneBannerAd.h"
 
+#include "BannerAdShared.h"
 #include "API/VantStorageManager.h"
 #include "Components/BannerVisibilityComponent.h"
 #include "Components/SceneComponent.h"
@@ -40,15 +41,7 @@ void APlaneBannerAd::PostInitializeComponents()
 	{
 		return;
 	}
-	VantAPISubsystem = UVantAPISubsystem::Get(this);
-	if (VantAPISubsystem == nullptr)
-	{
-		return;
-	}
-	VantAPISubsystem->OnBatchServeAdResponseDelegate.AddDynamic(this, &APlaneBannerAd::OnBatchServeAdResponse);
-	VantAPISubsystem->OnAdServedDelegate.AddDynamic(this, &APlaneBannerAd::OnAdServed);
-	VantAPISubsystem->OnAdServeResponseDelegate.AddDynamic(this, &APlaneBannerAd::OnAdServeResponse);
-	VantAPISubsystem->RegisterAdSurface(this);
+	FBannerAdShared::Register(this);
 }
 
 void APlaneBannerAd::BeginPlay()
@@ -64,13 +57,7 @@ void APlaneBannerAd::EndPlay(const EEndPlayReason::Type EndPlayReason)
 {
 	Super::EndPlay(EndPlayReason);
 	StopServingAd();
-	if (VantAPISubsystem != nullptr)
-	{
-		VantAPISubsystem->UnregisterAdSurface(this);
-		VantAPISubsystem->OnBatchServeAdResponseDelegate.RemoveDynamic(this, &APlaneBannerAd::OnBatchServeAdResponse);
-		VantAPISubsystem->OnAdServedDelegate.RemoveDynamic(this, &APlaneBannerAd::OnAdServed);
-		VantAPISubsystem->OnAdServeResponseDelegate.RemoveDynamic(this, &APlaneBannerAd::OnAdServeResponse);
-	}
+	FBannerAdShared::Unregister(this);
 }
 
 void APlaneBannerAd::Tick(float DeltaSeconds)

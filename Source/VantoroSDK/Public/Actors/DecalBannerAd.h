@@ -21,6 +21,7 @@ UCLASS()
 class VANTOROSDK_API ADecalBannerAd : public AAdSurfaceBase, public IInteractionInterface
 {
 	GENERATED_BODY()
+	friend struct FBannerAdShared;
 
 public:
 	ADecalBannerAd();

@@ -20,6 +20,7 @@ UCLASS()
 class VANTOROSDK_API APlaneBannerAd : public AAdSurfaceBase, public IInteractionInterface
 {
 	GENERATED_BODY()
+	friend struct FBannerAdShared;
 
 public:
 	APlaneBannerAd();
