@@ -126,8 +126,13 @@ TEST_F(TrackingLifecycleTest, ARepeatedStartOfTheSameViewKeepsTheRunningTimer)
 	Banner->StartTrackingVisibility(TEXT("other"));
 	Host->TickFrames(5);
 	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
+	EXPECT_TRUE(Batch().adEngagements.IsEmpty());
 	Host->TickFrames(1);
-	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 2);
+	// The page's sample went to the subsystem under its own view as the other view's first sample was taken.
+	EXPECT_EQ(Banner->GetAdEngagementInput().viewId, TEXT("other"));
+	EXPECT_EQ(Banner->GetAdEngagementInput().data.Num(), 1);
+	ASSERT_EQ(Batch().adEngagements.Num(), 1);
+	EXPECT_EQ(Batch().adEngagements[0].viewId, TEXT("page"));
 }
 
 TEST_F(TrackingLifecycleTest, WithoutAWorldTheTimerCallsDoNothing)
@@ -228,4 +233,38 @@ TEST_F(TrackingLifecycleTest, TheEndOfTheGameReportsEachSampleOnce)
 	// Two banner samples under view-a, one under view-b, three of the cube.
 	EXPECT_EQ(Count("\"angleView\""), 3u);
 	EXPECT_EQ(Count("\"timeInMilliseconds\""), 6u);
+}
+
+TEST_F(TrackingLifecycleTest, ANewViewWithoutAStopFilesEachSampleUnderTheViewShownWhenItWasTaken)
+{
+	Banner->StartTrackingVisibility(TEXT("banner-a"));
+	Cube->StartTrackingVisibility(TEXT("object-a"));
+	TickPeriods(2);
+	const int32 ChangedAtMs = static_cast<int32>(Host->GetWorld()->GetTimeSeconds() * 1000.0);
+	// Another ad arrives while the old one is still tracked: the tracking starts again under its view.
+	Banner->StartTrackingVisibility(TEXT("banner-b"));
+	Cube->StartTrackingVisibility(TEXT("object-b"));
+	TickPeriods(3);
+	Banner->StopTrackingVisibility();
+	Cube->StopTrackingVisibility();
+
+	const auto Check = [ChangedAtMs](const auto& Records, const TCHAR* Before, const TCHAR* After)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Before));
+		ASSERT_EQ(Records.Num(), 2);
+		EXPECT_EQ(Records[0].viewId, Before);
+		ASSERT_EQ(Records[0].data.Num(), 2);
+		for (const auto& Sample : Records[0].data)
+		{
+			EXPECT_LE(Sample.timeInMilliseconds, ChangedAtMs);
+		}
+		EXPECT_EQ(Records[1].viewId, After);
+		ASSERT_EQ(Records[1].data.Num(), 3);
+		for (const auto& Sample : Records[1].data)
+		{
+			EXPECT_GT(Sample.timeInMilliseconds, ChangedAtMs);
+		}
+	};
+	Check(Batch().adEngagements, TEXT("banner-a"), TEXT("banner-b"));
+	Check(Batch().brandedObjectEngagements, TEXT("object-a"), TEXT("object-b"));
 }

@@ -117,5 +117,10 @@ float UBannerVisibilityComponent::CalculateTrackingData()
 
 void UBannerVisibilityComponent::SaveAdTrackingData()
 {
+	if (AdEngagementInput.viewId != ViewId)
+	{
+		// The ad changed without a stop: what was sampled so far belongs to the view shown then.
+		HandOver(this, AdEngagementInput);
+	}
 	AddSample(AdEngagementInput, ViewId, ViewingAngle, ScreenCoveragePercentage, GetPlayTimeMilliseconds());
 }

@@ -169,9 +169,14 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 
 void UBrandedObjectVisibilityComponent::SaveAdTrackingData()
 {
-	if (BrandedObjectEngagementInput.viewId.IsEmpty())
+	if (BrandedObjectEngagementInput.viewId != ViewId)
 	{
-		BrandedObjectEngagementInput.viewId = ViewId;
+		// The ad changed without a stop: what was sampled so far belongs to the view shown then.
+		HandOverEngagement();
+		if (BrandedObjectEngagementInput.data.Num() == 0)
+		{
+			BrandedObjectEngagementInput.viewId = ViewId;
+		}
 	}
 	FTrackBrandedObjectEngagementDataInput Sample;
 	Sample.screenCoveragePercentage = FString::SanitizeFloat(ScreenCoveragePercentage, 1);

@@ -134,5 +134,10 @@ TArray<FVector> UDecalVisibilityComponent::GetFrontFaceCorners(UBoxComponent* Bo
 
 void UDecalVisibilityComponent::SaveAdTrackingData()
 {
+	if (AdEngagementInput.viewId != ViewId)
+	{
+		// The ad changed without a stop: what was sampled so far belongs to the view shown then.
+		HandOver(this, AdEngagementInput);
+	}
 	AddSample(AdEngagementInput, ViewId, ViewingAngle, ScreenCoveragePercentage, GetPlayTimeMilliseconds());
 }
