@@ -5,6 +5,7 @@
 #include "Engine/TextureRenderTarget2D.h"
 #include "Internationalization/Text.h"
 #include "Utils/VantHelperFunc.h"
+#include "VantAPISubsystem.h"
 #include "WebBrowser.h"
 
 namespace
@@ -197,4 +198,23 @@ bool AAdSurfaceBase::HoldsAd(const FString& AdId, const FString& ViewId) const
 {
 	return ServeAdData.AdId.Equals(AdId, ESearchCase::IgnoreCase) &&
 		   ServeAdData.viewId.Equals(ViewId, ESearchCase::IgnoreCase);
+}
+
+void AAdSurfaceBase::TakeServeAdResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful,
+										 UVantAPISubsystem* Subsystem)
+{
+	if (!bWasSuccessful || !ResponseData.ServeAd.adSurfaceId.Equals(AdPlacementId, ESearchCase::IgnoreCase))
+	{
+		return;
+	}
+	SetServeAdData(ResponseData.ServeAd);
+	if (!ServeAdData.html.IsEmpty())
+	{
+		ServeAdWithHTLM(ServeAdData.html);
+		IsAdServed = true;
+	}
+	else if (Subsystem != nullptr)
+	{
+		Subsystem->RequestTextureForAd(AdPlacementId, ServeAdData);
+	}
 }

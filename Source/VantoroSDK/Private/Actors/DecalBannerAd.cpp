@@ -107,20 +107,7 @@ void ADecalBannerAd::ServeAd()
 
 void ADecalBannerAd::OnAdServeResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful)
 {
-	if (!bWasSuccessful || !ResponseData.ServeAd.adSurfaceId.Equals(AdPlacementId, ESearchCase::IgnoreCase))
-	{
-		return;
-	}
-	SetServeAdData(ResponseData.ServeAd);
-	if (!ServeAdData.html.IsEmpty())
-	{
-		ServeAdWithHTLM(ServeAdData.html);
-		IsAdServed = true;
-	}
-	else if (VantAPISubsystem != nullptr)
-	{
-		VantAPISubsystem->RequestTextureForAd(AdPlacementId, ServeAdData);
-	}
+	TakeServeAdResponse(ResponseData, bWasSuccessful, VantAPISubsystem);
 }
 
 void ADecalBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId)

@@ -121,20 +121,7 @@ void APlaneBannerAd::ServeAd()
 
 void APlaneBannerAd::OnAdServeResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful)
 {
-	if (!bWasSuccessful || !ResponseData.ServeAd.adSurfaceId.Equals(AdPlacementId, ESearchCase::IgnoreCase))
-	{
-		return;
-	}
-	SetServeAdData(ResponseData.ServeAd);
-	if (!ServeAdData.html.IsEmpty())
-	{
-		ServeAdWithHTLM(ServeAdData.html);
-		IsAdServed = true;
-	}
-	else if (VantAPISubsystem != nullptr)
-	{
-		VantAPISubsystem->RequestTextureForAd(AdPlacementId, ServeAdData);
-	}
+	TakeServeAdResponse(ResponseData, bWasSuccessful, VantAPISubsystem);
 }
 
 void APlaneBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId)

@@ -82,6 +82,12 @@ protected:
 	/** Holds another ad, or none (a default record); the offer of the previous ad goes with it. */
 	void SetServeAdData(const FServeAdData& NewServeAdData);
 
+	/**
+	 * Takes a single-serve answer meant for this surface: a page is shown at once, an image is asked of the
+	 * subsystem, which hands it back through its served-ad event.
+	 */
+	void TakeServeAdResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful, UVantAPISubsystem* Subsystem);
+
 	/** Whether the ad now held is the one with this AdId and view id, so that a completion for it still applies. */
 	bool HoldsAd(const FString& AdId, const FString& ViewId) const;
 
