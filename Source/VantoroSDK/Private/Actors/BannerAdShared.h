@@ -1,10 +1,13 @@
 #pragma once
 
+#include "API/VantStorageManager.h"
+#include "Math/UnrealMathUtility.h"
 #include "VantAPISubsystem.h"
 
 /**
- * The subsystem hook-up the plane and decal banners share. A friend of both, so it can bind their private
- * handlers; the two stay separate reflected classes with their own faces.
+ * What the plane and decal banners share: the subsystem hook-up, the row, the choice among a batch's ads and the
+ * fetch of the ad's file. A friend of both, so it can reach their private handlers; the two stay separate reflected
+ * classes with their own faces.
  */
 struct FBannerAdShared
 {
@@ -34,5 +37,42 @@ struct FBannerAdShared
 		Subsystem->OnBatchServeAdResponseDelegate.RemoveDynamic(Banner, &TBanner::OnBatchServeAdResponse);
 		Subsystem->OnAdServedDelegate.RemoveDynamic(Banner, &TBanner::OnAdServed);
 		Subsystem->OnAdServeResponseDelegate.RemoveDynamic(Banner, &TBanner::OnAdServeResponse);
+	}
+
+	/** Caches the banner's row when its ad data names a data table. */
+	template <typename TBanner> static void CacheRow(TBanner* Banner)
+	{
+		if (Banner->AdData.DataTable != nullptr)
+		{
+			Banner->AdSurfaceRow =
+				Banner->AdData.DataTable->template FindRow<FAdSurface>(Banner->AdData.RowName, FString());
+		}
+	}
+
+	/** Which of a batch entry's AdCount ads the banner shows: the first on a global surface, else one at random. */
+	static int32 PickAdIndex(const FAdSurface& Row, int32 AdCount)
+	{
+		if (Row.isGlobal)
+		{
+			return 0;
+		}
+		const float Fraction = static_cast<float>(FMath::Rand()) / 32767.f;
+		return FMath::Min(static_cast<int32>(Fraction * static_cast<float>(AdCount)), AdCount - 1);
+	}
+
+	/** Fetches the held ad's file; the answer reaches the banner only while it lives, tagged with the ad it was for. */
+	template <typename TBanner> static void FetchAdFile(TBanner* Banner)
+	{
+		TWeakObjectPtr<TBanner> WeakBanner(Banner);
+		const FString AdId = Banner->ServeAdData.AdId;
+		const FString ViewId = Banner->ServeAdData.viewId;
+		VantStorageManager::DownloadOrLoadFile(Banner->ServeAdData.Url,
+											   [WeakBanner, AdId, ViewId](const FString& LocalPath, bool bSuccess)
+											   {
+												   if (TBanner* This = WeakBanner.Get())
+												   {
+													   This->HandleAdFileDownloaded(LocalPath, bSuccess, AdId, ViewId);
+												   }
+											   });
 	}
 };

@@ -1,7 +1,6 @@
 #include "Actors/DecalBannerAd.h"
 
 #include "BannerAdShared.h"
-#include "API/VantStorageManager.h"
 #include "Components/BoxComponent.h"
 #include "Components/DecalComponent.h"
 #include "Components/DecalVisibilityComponent.h"
@@ -12,7 +11,6 @@
 #include "Engine/World.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
-#include "Math/UnrealMathUtility.h"
 #include "Utils/FileUtils.h"
 #include "Utils/VantHelperFunc.h"
 #include "VantAPISubsystem.h"
@@ -53,10 +51,7 @@ void ADecalBannerAd::PostInitializeComponents()
 void ADecalBannerAd::BeginPlay()
 {
 	Super::BeginPlay();
-	if (AdData.DataTable != nullptr)
-	{
-		AdSurfaceRow = AdData.DataTable->FindRow<FAdSurface>(AdData.RowName, FString());
-	}
+	FBannerAdShared::CacheRow(this);
 }
 
 void ADecalBannerAd::EndPlay(const EEndPlayReason::Type EndPlayReason)
@@ -155,31 +150,14 @@ void ADecalBannerAd::OnBatchServeAdResponse(const FBatchServeAdResponse& Respons
 		{
 			continue;
 		}
-		const int32 AdCount = Entry.Ads.Num();
-		int32 Index = 0;
-		if (!AdSurfaceRow->isGlobal)
-		{
-			const float Fraction = static_cast<float>(FMath::Rand()) / 32767.f;
-			Index = FMath::Min(static_cast<int32>(Fraction * static_cast<float>(AdCount)), AdCount - 1);
-		}
-		SetServeAdData(Entry.Ads[Index]);
+		SetServeAdData(Entry.Ads[FBannerAdShared::PickAdIndex(*AdSurfaceRow, Entry.Ads.Num())]);
 		if (!ServeAdData.html.IsEmpty())
 		{
 			ServeAdWithHTLM(ServeAdData.html);
 			IsAdServed = true;
 			return;
 		}
-		TWeakObjectPtr<ADecalBannerAd> WeakThis(this);
-		const FString AdId = ServeAdData.AdId;
-		const FString ViewId = ServeAdData.viewId;
-		VantStorageManager::DownloadOrLoadFile(ServeAdData.Url,
-											   [WeakThis, AdId, ViewId](const FString& LocalPath, bool bSuccess)
-											   {
-												   if (ADecalBannerAd* This = WeakThis.Get())
-												   {
-													   This->HandleAdFileDownloaded(LocalPath, bSuccess, AdId, ViewId);
-												   }
-											   });
+		FBannerAdShared::FetchAdFile(this);
 	}
 }
 

@@ -1,7 +1,6 @@
 #include "Actors/PlaneBannerAd.h"
 
 #include "BannerAdShared.h"
-#include "API/VantStorageManager.h"
 #include "Components/BannerVisibilityComponent.h"
 #include "Components/SceneComponent.h"
 #include "Components/WidgetComponent.h"
@@ -10,7 +9,6 @@
 #include "Engine/World.h"
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
-#include "Math/UnrealMathUtility.h"
 #include "ProceduralMeshComponent.h"
 #include "Utils/FileUtils.h"
 #include "Utils/VantHelperFunc.h"
@@ -47,10 +45,7 @@ void APlaneBannerAd::PostInitializeComponents()
 void APlaneBannerAd::BeginPlay()
 {
 	Super::BeginPlay();
-	if (AdData.DataTable != nullptr)
-	{
-		AdSurfaceRow = AdData.DataTable->FindRow<FAdSurface>(AdData.RowName, FString());
-	}
+	FBannerAdShared::CacheRow(this);
 }
 
 void APlaneBannerAd::EndPlay(const EEndPlayReason::Type EndPlayReason)
@@ -154,17 +149,7 @@ void APlaneBannerAd::ShowServeAdData()
 		IsAdServed = true;
 		return;
 	}
-	TWeakObjectPtr<APlaneBannerAd> WeakThis(this);
-	const FString AdId = ServeAdData.AdId;
-	const FString ViewId = ServeAdData.viewId;
-	VantStorageManager::DownloadOrLoadFile(ServeAdData.Url,
-										   [WeakThis, AdId, ViewId](const FString& LocalPath, bool bSuccess)
-										   {
-											   if (APlaneBannerAd* This = WeakThis.Get())
-											   {
-												   This->HandleAdFileDownloaded(LocalPath, bSuccess, AdId, ViewId);
-											   }
-										   });
+	FBannerAdShared::FetchAdFile(this);
 }
 
 void APlaneBannerAd::HandleAdFileDownloaded(const FString& LocalPath, bool bSuccess, const FString& AdId,
@@ -199,14 +184,7 @@ void APlaneBannerAd::OnBatchServeAdResponse(const FBatchServeAdResponse& Respons
 		{
 			continue;
 		}
-		const int32 AdCount = Entry.Ads.Num();
-		int32 Index = 0;
-		if (!AdSurfaceRow->isGlobal)
-		{
-			const float Fraction = static_cast<float>(FMath::Rand()) / 32767.f;
-			Index = FMath::Min(static_cast<int32>(Fraction * static_cast<float>(AdCount)), AdCount - 1);
-		}
-		SetServeAdData(Entry.Ads[Index]);
+		SetServeAdData(Entry.Ads[FBannerAdShared::PickAdIndex(*AdSurfaceRow, Entry.Ads.Num())]);
 		if (!ServeAdData.html.IsEmpty())
 		{
 			ServeAdWithHTLM(ServeAdData.html);
