@@ -35,6 +35,14 @@ const TCHAR* const BatchServeBrandedObjectDocument =
 		 "$email, username: $username, brandId: $brandId) { brandedObjectPlacementId, brandedObjects { "
 		 "viewId modelUrl textureUrl brandedObjectId brandedObjectPlacementId }}}");
 
+/** Who the ads are for; each is left out when empty. */
+void AddViewer(FGraphQLVariables& Variables, const FString& Email, const FString& UserName, const FString& BrandId)
+{
+	AddStringIfNotEmpty(Variables, TEXT("email"), Email);
+	AddStringIfNotEmpty(Variables, TEXT("username"), UserName);
+	AddStringIfNotEmpty(Variables, TEXT("brandId"), BrandId);
+}
+
 /** The single serve sends the ad's resolution last; the batch never sends one. */
 TSharedRef<FJsonObject> MakeSignalsObject(const FServeAdSignalsInput& Signals, bool bWithResolution)
 {
@@ -61,9 +69,7 @@ FGraphQLVariables MakeServeAdVariables(const FString& AdSurfaceId, const FString
 {
 	FGraphQLVariables Variables;
 	Variables.AddString(TEXT("adSurfaceId"), AdSurfaceId);
-	AddStringIfNotEmpty(Variables, TEXT("email"), Email);
-	AddStringIfNotEmpty(Variables, TEXT("username"), UserName);
-	AddStringIfNotEmpty(Variables, TEXT("brandId"), BrandId);
+	AddViewer(Variables, Email, UserName, BrandId);
 	return Variables;
 }
 
@@ -82,9 +88,7 @@ FGraphQLVariables MakeBatchServeAdVariables(const TArray<FBatchServeAdInput>& En
 
 	FGraphQLVariables Variables;
 	Variables.AddArray(TEXT("batchServeAdInput"), EntryValues);
-	AddStringIfNotEmpty(Variables, TEXT("email"), Email);
-	AddStringIfNotEmpty(Variables, TEXT("username"), UserName);
-	AddStringIfNotEmpty(Variables, TEXT("brandId"), BrandId);
+	AddViewer(Variables, Email, UserName, BrandId);
 	return Variables;
 }
 } // namespace
@@ -166,9 +170,7 @@ void GameAPI::BatchServeBrandedObjects(const TArray<FString>& BrandedObjectPlace
 
 	FGraphQLVariables Variables;
 	Variables.AddArray(TEXT("batchServeBrandedObjectInput"), EntryValues);
-	AddStringIfNotEmpty(Variables, TEXT("email"), Email);
-	AddStringIfNotEmpty(Variables, TEXT("username"), UserName);
-	AddStringIfNotEmpty(Variables, TEXT("brandId"), BrandId);
+	AddViewer(Variables, Email, UserName, BrandId);
 	Api->SendGraphQLRequest<FBatchServeBrandedObjectResponse>(BatchServeBrandedObjectDocument, Variables,
 															  TEXT("BatchServeBrandedObject"), Callback);
 }
