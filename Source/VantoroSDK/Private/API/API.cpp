@@ -364,7 +364,7 @@ TSharedRef<IHttpRequest, ESPMode::ThreadSafe> API::CreateGraphQLRequest(const FS
 	return Request;
 }
 
-TSharedPtr<FJsonObject> API::ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded)
+FJsonDocumentValue API::ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded, FJsonDocument& OutDocument)
 {
 	// The status test is one unsigned comparison: everything below 200 wraps round to a large number.
 	if (!bSucceeded || !Response.IsValid() || static_cast<uint32>(Response->GetResponseCode() - 200) > 6u)
@@ -373,7 +373,7 @@ TSharedPtr<FJsonObject> API::ReadGraphQLData(const FHttpResponsePtr& Response, b
 		{
 			GEngine->AddOnScreenDebugMessage(-1, 2.0f, FColor::Red, TEXT("Request Failed"));
 		}
-		return nullptr;
+		return FJsonDocumentValue();
 	}
 
 	const int64 MaxBytes = FClientSettings::Load().MaxGraphQLResponseBytes;
@@ -382,51 +382,51 @@ TSharedPtr<FJsonObject> API::ReadGraphQLData(const FHttpResponsePtr& Response, b
 		UE_LOG(LogTemp, Error,
 			   TEXT("GraphQL response of %d bytes is larger than MaxGraphQLResponseBodySize (%lld bytes)."),
 			   Response->GetContent().Num(), static_cast<long long>(MaxBytes));
-		return nullptr;
+		return FJsonDocumentValue();
 	}
 
-	TSharedPtr<FJsonObject> Root;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Response->GetContentAsString()), Root) ||
-		!Root.IsValid())
+	// The answer is read in place: a caller wants only its structure, never the engine's value tree of it.
+	if (!OutDocument.Parse(Response->GetContentAsString()) || OutDocument.GetRoot().GetType() != EJson::Object)
 	{
 		UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON response."));
-		return nullptr;
+		return FJsonDocumentValue();
 	}
+	const FJsonDocumentValue Root = OutDocument.GetRoot();
 
+	// Messages are read as FJsonObject::GetStringField reads them, with its log lines for other kinds.
 	FString Errors;
-	if (Root->HasField(TEXT("errors")))
+	if (const FJsonDocumentValue ErrorsField = Root.FindField(TEXT("errors")); ErrorsField.IsValid())
 	{
-		const TArray<TSharedPtr<FJsonValue>>* ErrorArray = nullptr;
-		if (Root->TryGetArrayField(TEXT("errors"), ErrorArray))
+		if (ErrorsField.GetType() == EJson::Array)
 		{
-			for (const TSharedPtr<FJsonValue>& Error : *ErrorArray)
+			for (int32 Index = 0; Index < ErrorsField.Num(); ++Index)
 			{
-				const TSharedPtr<FJsonObject>* ErrorObject = nullptr;
-				if (Error.IsValid() && Error->TryGetObject(ErrorObject) && (*ErrorObject)->HasField(TEXT("message")))
+				const FJsonDocumentValue Message = ErrorsField.GetElement(Index).FindField(TEXT("message"));
+				if (Message.IsValid())
 				{
-					Errors += (*ErrorObject)->GetStringField(TEXT("message"));
+					Errors += Message.ToJsonValue()->AsString();
 					Errors += TEXT("; ");
 				}
 			}
 		}
 		else
 		{
-			Errors = Root->GetStringField(TEXT("errors"));
+			Errors = ErrorsField.ToJsonValue()->AsString();
 		}
 	}
 	if (!Errors.IsEmpty())
 	{
 		UE_LOG(LogTemp, Error, TEXT("GraphQL Errors: %s"), *Errors);
-		return nullptr;
+		return FJsonDocumentValue();
 	}
 
-	const TSharedPtr<FJsonObject>* Data = nullptr;
-	if (!Root->TryGetObjectField(TEXT("data"), Data) || !Data->IsValid())
+	const FJsonDocumentValue Data = Root.FindField(TEXT("data"));
+	if (Data.GetType() != EJson::Object)
 	{
 		UE_LOG(LogTemp, Error, TEXT("JSON response does not contain a 'data' field."));
-		return nullptr;
+		return FJsonDocumentValue();
 	}
-	return *Data;
+	return Data;
 }
 
 void API::ReportUndecodableData()
@@ -434,12 +434,12 @@ void API::ReportUndecodableData()
 	UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON 'data' to type T."));
 }
 
-TSharedRef<FJsonObject> API::SelectRootField(const TSharedRef<FJsonObject>& Data, const UStruct* Struct,
-											 const FString& SelectedRootField)
+bool API::DecodeData(const FJsonDocumentValue& Data, const UStruct* Struct, void* OutStruct,
+					 const FString& SelectedRootField)
 {
 	if (SelectedRootField.IsEmpty())
 	{
-		return Data;
+		return FJsonObjectConverter::JsonObjectToUStruct(Data, Struct, OutStruct, 0, 0, false, nullptr);
 	}
 	const FProperty* OnlyProperty = nullptr;
 	int32 PropertyCount = 0;
@@ -451,12 +451,13 @@ TSharedRef<FJsonObject> API::SelectRootField(const TSharedRef<FJsonObject>& Data
 	checkf(PropertyCount == 1, TEXT("A selected root field goes into the one property of %s, which has %d."),
 		   *Struct->GetName(), PropertyCount);
 
-	TSharedRef<FJsonObject> Selected = MakeShared<FJsonObject>();
-	if (const TSharedPtr<FJsonValue> Value = Data->TryGetField(SelectedRootField))
+	// The selecting operations answer with one small record or a flag, so the renamed member goes the tree's way.
+	const TSharedRef<FJsonObject> Selected = MakeShared<FJsonObject>();
+	if (const FJsonDocumentValue Value = Data.FindField(SelectedRootField); Value.IsValid())
 	{
-		Selected->SetField(OnlyProperty->GetName(), Value);
+		Selected->SetField(OnlyProperty->GetName(), Value.ToJsonValue());
 	}
-	return Selected;
+	return FJsonObjectConverter::JsonObjectToUStruct(Selected, Struct, OutStruct, 0, 0, false, nullptr, nullptr);
 }
 
 FString API::AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,

@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "API/Data/GameAPIDataStructs.h"
 #include "API/Data/VantAPICredentials.h"
+#include "Dom/JsonDocument.h"
 #include "Dom/JsonObject.h"
 #include "Engine/Engine.h"
 #include "HttpModule.h"
@@ -95,16 +96,15 @@ public:
 									  const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
 	{
 		(void)Request;
-		const TSharedPtr<FJsonObject> Data = ReadGraphQLData(Response, bSucceeded);
+		FJsonDocument Document;
+		const FJsonDocumentValue Data = ReadGraphQLData(Response, bSucceeded, Document);
 		if (!Data.IsValid())
 		{
 			Callback(T(), false);
 			return;
 		}
-		const TSharedRef<FJsonObject> Source =
-			SelectRootField(Data.ToSharedRef(), T::StaticStruct(), SelectedRootField);
 		T Decoded;
-		if (!FJsonObjectConverter::JsonObjectToUStruct<T>(Source, &Decoded, 0, 0, false, nullptr, nullptr))
+		if (!DecodeData(Data, T::StaticStruct(), &Decoded, SelectedRootField))
 		{
 			ReportUndecodableData();
 			Callback(T(), false);
@@ -118,20 +118,23 @@ private:
 	struct FSigningKey;
 
 	/**
-	 * The "data" object of a completed request, or null after showing or logging why there is none: a failed
-	 * request or a status outside 200 to 206, a body that is no JSON object, GraphQL errors, or no "data" object.
+	 * The "data" object of a completed request, read in place from OutDocument, or no value after showing or logging
+	 * why there is none: a failed request or a status outside 200 to 206, a body that is no JSON object, GraphQL
+	 * errors, or no "data" object.
 	 */
-	static TSharedPtr<FJsonObject> ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded);
+	static FJsonDocumentValue ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded,
+											  FJsonDocument& OutDocument);
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateGraphQLRequest(const FString& Query,
 																	   const FGraphQLVariables& Variables,
 																	   const FString& OperationName);
 	static void ReportUndecodableData();
 	/**
-	 * Data itself when SelectedRootField is empty; otherwise an object that holds the value of SelectedRootField
-	 * under the name of Struct's one property, and nothing when Data lacks that member.
+	 * Fills OutStruct from Data by name when SelectedRootField is empty; otherwise fills Struct's one property from
+	 * the member SelectedRootField of Data, leaving it alone when Data lacks that member. False when the converter
+	 * fails.
 	 */
-	static TSharedRef<FJsonObject> SelectRootField(const TSharedRef<FJsonObject>& Data, const UStruct* Struct,
-												   const FString& SelectedRootField);
+	static bool DecodeData(const FJsonDocumentValue& Data, const UStruct* Struct, void* OutStruct,
+						   const FString& SelectedRootField);
 
 	FString Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
 											const FString& InAPIKey, const FSigningKey& Key,

@@ -4,11 +4,100 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
 namespace
 {
+/**
+ * A hash of a name that names differing only in ASCII case share: or-ing 0x20 folds the letters, and the few other
+ * characters it pairs up are told apart by the compare. Three characters and the length tell a structure's few
+ * property names apart well enough, and cost the same for long names.
+ */
+uint32 HashIgnoringCase(const TCHAR* Name, int32 Length)
+{
+	if (Length == 0)
+	{
+		return 0;
+	}
+	const uint32 First = static_cast<uint32>(Name[0]) | 0x20u;
+	const uint32 Middle = static_cast<uint32>(Name[Length / 2]) | 0x20u;
+	const uint32 Last = static_cast<uint32>(Name[Length - 1]) | 0x20u;
+	const uint32 Hash =
+		static_cast<uint32>(Length) * 0x9E3779B1u ^ First * 0x85EBCA77u ^ Middle * 0xC2B2AE3Du ^ Last * 0x27D4EB2Fu;
+	return Hash ^ (Hash >> 16);
+}
+
+/** How a property is read, found once per property and conversion rather than for every value. */
+enum class EReadAs : uint8
+{
+	Array,
+	Struct,
+	Enum,
+	/** A byte or integer that names its values by an enumeration. */
+	NumericEnum,
+	Number,
+	Bool,
+	String,
+	Name,
+	Text,
+	/** A property that JSON does not fill. */
+	Unread
+};
+
+EReadAs ReadAsOf(const FProperty* Property)
+{
+	if (Property->IsA<FArrayProperty>())
+	{
+		return EReadAs::Array;
+	}
+	if (Property->IsA<FStructProperty>())
+	{
+		return EReadAs::Struct;
+	}
+	if (Property->IsA<FEnumProperty>())
+	{
+		return EReadAs::Enum;
+	}
+	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
+	{
+		return NumericProperty->GetIntPropertyEnum() != nullptr ? EReadAs::NumericEnum : EReadAs::Number;
+	}
+	if (Property->IsA<FBoolProperty>())
+	{
+		return EReadAs::Bool;
+	}
+	if (Property->IsA<FStrProperty>())
+	{
+		return EReadAs::String;
+	}
+	if (Property->IsA<FNameProperty>())
+	{
+		return EReadAs::Name;
+	}
+	return Property->IsA<FTextProperty>() ? EReadAs::Text : EReadAs::Unread;
+}
+
+/** A property with how it and, for an array, its elements are read. */
+struct FPropertyRead
+{
+	FProperty* Property = nullptr;
+	EReadAs As = EReadAs::Unread;
+	EReadAs ElementAs = EReadAs::Unread;
+
+	explicit FPropertyRead(FProperty* InProperty) : Property(InProperty), As(ReadAsOf(InProperty))
+	{
+		if (As == EReadAs::Array)
+		{
+			ElementAs = ReadAsOf(static_cast<const FArrayProperty*>(Property)->Inner);
+		}
+	}
+
+	/** An array's element, which is never an array itself. */
+	FPropertyRead(FProperty* Inner, EReadAs InAs) : Property(Inner), As(InAs) {}
+};
+
 /** What one conversion was asked to do, and where and why it failed. */
 struct FJsonToStructContext
 {
@@ -20,19 +109,53 @@ struct FJsonToStructContext
 	/** A property that the flags let through, with its name as the JSON member is looked up by, and its hash. */
 	struct FReadProperty
 	{
-		FProperty* Property = nullptr;
+		FPropertyRead Read;
 		FString Name;
 		uint32 NameHash = 0;
+		/** Properties whose names differ only in case read the same member, so they share a group. */
+		int32 Group = 0;
 	};
 
 	/**
-	 * The properties of a structure that the flags let through, made once per structure and conversion: an array
-	 * of many elements of one structure would otherwise copy every property name out of the name table again.
+	 * The properties of a structure that the flags let through, and a table that finds a member name's group: a
+	 * document's members are matched to the properties, where a tree's properties are looked up among its members.
 	 */
-	const TArray<FReadProperty>& PropertiesOf(const UStruct& Struct)
+	struct FReadStruct
 	{
-		const auto [Found, bNew] = PropertiesByStruct.try_emplace(&Struct);
-		TArray<FReadProperty>& Properties = Found->second;
+		TArray<FReadProperty> Properties;
+		int32 NumGroups = 0;
+		/** Open addressing by HashIgnoringCase; each slot holds the index of a group's first property plus one. */
+		TArray<int32> GroupSlots;
+
+		/** The group of the properties named Name without regard to case, or INDEX_NONE. */
+		int32 FindGroup(const TCHAR* Name, int32 Length) const
+		{
+			const uint32 Mask = static_cast<uint32>(GroupSlots.Num() - 1);
+			for (uint32 Slot = HashIgnoringCase(Name, Length) & Mask;; Slot = (Slot + 1) & Mask)
+			{
+				const int32 Entry = GroupSlots[static_cast<int32>(Slot)];
+				if (Entry == 0)
+				{
+					return INDEX_NONE;
+				}
+				const FReadProperty& Read = Properties[Entry - 1];
+				// Most answers spell names as the properties do, so the exact compare comes first. Property names hold
+				// no null character, so a bounded compare that stops at one still tells them apart.
+				if (Read.Name.Len() == Length &&
+					(std::memcmp(*Read.Name, Name, static_cast<size_t>(Length) * sizeof(TCHAR)) == 0 ||
+					 FCString::Strnicmp(*Read.Name, Name, Length) == 0))
+				{
+					return Read.Group;
+				}
+			}
+		}
+	};
+
+	/** Made once per structure and conversion: an array of many elements of one structure reads the same list. */
+	const FReadStruct& StructOf(const UStruct& Struct)
+	{
+		const auto [Found, bNew] = ReadStructs.try_emplace(&Struct);
+		FReadStruct& Read = Found->second;
 		if (bNew)
 		{
 			for (TFieldIterator<FProperty> It(&Struct); It; ++It)
@@ -41,17 +164,19 @@ struct FJsonToStructContext
 				if ((CheckFlags == 0 || Property->HasAnyPropertyFlags(EPropertyFlags(CheckFlags))) &&
 					!Property->HasAnyPropertyFlags(EPropertyFlags(SkipFlags)))
 				{
-					FString Name = Property->GetName();
-					const uint32 NameHash = GetTypeHash(Name);
-					Properties.Add(FReadProperty{Property, MoveTemp(Name), NameHash});
+					AddProperty(Read, Property);
 				}
 			}
+			BuildGroupSlots(Read);
 		}
-		return Properties;
+		return Read;
 	}
 
 	/** Node-based, so that the list a reader walks stays in place while a nested structure adds its own. */
-	std::unordered_map<const UStruct*, TArray<FReadProperty>> PropertiesByStruct;
+	std::unordered_map<const UStruct*, FReadStruct> ReadStructs;
+
+	/** For each structure being read from a document, the last member of each group, or no value. */
+	TArray<FJsonDocumentValue> MemberScratch;
 
 	/** Filled on the way out of a failure, innermost segment first, so a success never builds it. */
 	FString FailPath;
@@ -68,11 +193,139 @@ struct FJsonToStructContext
 	void PrependIndex(int32 Index) { FailPath = FString::Printf(TEXT("[%d]"), Index) + Separator() + FailPath; }
 
 	const TCHAR* Separator() const { return FailPath.IsEmpty() || FailPath[0] == TEXT('[') ? TEXT("") : TEXT("."); }
+
+private:
+	static void AddProperty(FReadStruct& Read, FProperty* Property)
+	{
+		FReadProperty Added{FPropertyRead(Property), Property->GetName(), 0, Read.NumGroups};
+		Added.NameHash = GetTypeHash(Added.Name);
+		for (const FReadProperty& Earlier : Read.Properties)
+		{
+			if (Earlier.Name.Equals(Added.Name, ESearchCase::IgnoreCase))
+			{
+				Added.Group = Earlier.Group;
+				break;
+			}
+		}
+		if (Added.Group == Read.NumGroups)
+		{
+			++Read.NumGroups;
+		}
+		Read.Properties.Add(MoveTemp(Added));
+	}
+
+	/** At most a quarter full, so that a probe for a name that is no property ends soon. */
+	static void BuildGroupSlots(FReadStruct& Read)
+	{
+		int32 Slots = 8;
+		while (Slots < 4 * Read.NumGroups)
+		{
+			Slots *= 2;
+		}
+		Read.GroupSlots.Init(0, Slots);
+		const uint32 Mask = static_cast<uint32>(Slots - 1);
+		int32 NextGroup = 0;
+		for (int32 Index = 0; Index < Read.Properties.Num(); ++Index)
+		{
+			const FReadProperty& Property = Read.Properties[Index];
+			if (Property.Group != NextGroup)
+			{
+				continue;
+			}
+			++NextGroup;
+			uint32 Slot = HashIgnoringCase(*Property.Name, Property.Name.Len()) & Mask;
+			while (Read.GroupSlots[static_cast<int32>(Slot)] != 0)
+			{
+				Slot = (Slot + 1) & Mask;
+			}
+			Read.GroupSlots[static_cast<int32>(Slot)] = Index + 1;
+		}
+	}
 };
 
-const TCHAR* DescribeKind(const FJsonValue& Value)
+/*
+ * The rules below read both forms of JSON: the engine's tree, whose members and elements are shared value pointers,
+ * and a document read in place. Where the forms differ, overloads of the small helpers that follow tell them apart.
+ */
+
+EJson KindOf(const FJsonValue& Value)
 {
-	switch (Value.Type)
+	return Value.Type;
+}
+
+EJson KindOf(const FJsonDocumentValue& Value)
+{
+	return Value.GetType();
+}
+
+/** The value behind a member or element, as the scalar rules read it. */
+const FJsonValue& ScalarOf(const TSharedPtr<FJsonValue>& Value)
+{
+	return *Value;
+}
+
+const FJsonDocumentValue& ScalarOf(const FJsonDocumentValue& Value)
+{
+	return Value;
+}
+
+/** A missing value pointer, or a JSON null, leaves the property alone. */
+bool IsAbsentOrNull(const TSharedPtr<FJsonValue>& Value)
+{
+	return !Value.IsValid() || Value->IsNull();
+}
+
+bool IsAbsentOrNull(const FJsonDocumentValue& Value)
+{
+	return Value.IsNull();
+}
+
+bool TryImport(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* Dest,
+			   const FJsonToStructContext& Context)
+{
+	return Context.ImportCb && Context.ImportCb->IsBound() && Context.ImportCb->Execute(Value, Property, Dest);
+}
+
+/** A document is read without an import callback. */
+bool TryImport(const FJsonDocumentValue&, FProperty*, void*, const FJsonToStructContext&)
+{
+	return false;
+}
+
+const TArray<TSharedPtr<FJsonValue>>* ElementsOf(const TSharedPtr<FJsonValue>& Value)
+{
+	const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
+	return Value->TryGetArray(Elements) ? Elements : nullptr;
+}
+
+const FJsonDocumentValue* ElementsOf(const FJsonDocumentValue& Value)
+{
+	return Value.GetType() == EJson::Array ? &Value : nullptr;
+}
+
+int32 NumElements(const TArray<TSharedPtr<FJsonValue>>& Elements)
+{
+	return Elements.Num();
+}
+
+int32 NumElements(const FJsonDocumentValue& Elements)
+{
+	return Elements.Num();
+}
+
+const TSharedPtr<FJsonValue>& ElementAt(const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Index)
+{
+	return Elements[Index];
+}
+
+FJsonDocumentValue ElementAt(const FJsonDocumentValue& Elements, int32 Index)
+{
+	return Elements.GetElement(Index);
+}
+
+const TCHAR* DescribeKind(EJson Kind)
+{
+	switch (Kind)
 	{
 		case EJson::String:
 			return TEXT("a string");
@@ -91,9 +344,9 @@ const TCHAR* DescribeKind(const FJsonValue& Value)
 	return TEXT("null");
 }
 
-FString WrongKind(const TCHAR* Wanted, const FJsonValue& Value)
+FString WrongKind(const TCHAR* Wanted, EJson Kind)
 {
-	return FString::Printf(TEXT("expected %s, got %s"), Wanted, DescribeKind(Value));
+	return FString::Printf(TEXT("expected %s, got %s"), Wanted, DescribeKind(Kind));
 }
 
 /** The index of the enumerator named Name (short or full, any case), leaving out the generated "<Enum>_MAX". */
@@ -108,11 +361,12 @@ int32 FindDeclaredEnumerator(const UEnum& Enum, const FString& Name)
 	return Index;
 }
 
-bool ReadEnum(const FJsonValue& Value, const UEnum& Enum, const FNumericProperty& Underlying, void* Dest,
+template <typename ScalarType>
+bool ReadEnum(const ScalarType& Value, const UEnum& Enum, const FNumericProperty& Underlying, void* Dest,
 			  FJsonToStructContext& Context)
 {
 	int32 Index = INDEX_NONE;
-	if (Value.Type == EJson::String)
+	if (KindOf(Value) == EJson::String)
 	{
 		FString Name;
 		Value.TryGetString(Name);
@@ -122,7 +376,7 @@ bool ReadEnum(const FJsonValue& Value, const UEnum& Enum, const FNumericProperty
 			return Context.Fail(FString::Printf(TEXT("'%s' names no value of %s"), *Name, *Enum.GetName()));
 		}
 	}
-	else if (Value.Type == EJson::Number)
+	else if (KindOf(Value) == EJson::Number)
 	{
 		double Number = 0.0;
 		Value.TryGetNumber(Number);
@@ -143,7 +397,7 @@ bool ReadEnum(const FJsonValue& Value, const UEnum& Enum, const FNumericProperty
 	}
 	else
 	{
-		return Context.Fail(WrongKind(TEXT("an enumerator name"), Value));
+		return Context.Fail(WrongKind(TEXT("an enumerator name"), KindOf(Value)));
 	}
 	Underlying.SetIntPropertyValue(Dest, Enum.GetValueByIndex(Index));
 	return true;
@@ -166,13 +420,14 @@ bool GetIntegerRange(const FNumericProperty& Property, double& OutLowest, double
 	return false;
 }
 
-bool ReadNumber(const FJsonValue& Value, const FNumericProperty& Property, void* Dest, FJsonToStructContext& Context)
+template <typename ScalarType>
+bool ReadNumber(const ScalarType& Value, const FNumericProperty& Property, void* Dest, FJsonToStructContext& Context)
 {
 	double Number = 0.0;
 	if (!Value.TryGetNumber(Number))
 	{
-		return Context.Fail(Value.Type == EJson::String ? TEXT("expected a number, got a string that is not numeric")
-														: WrongKind(TEXT("a number"), Value));
+		return Context.Fail(KindOf(Value) == EJson::String ? TEXT("expected a number, got a string that is not numeric")
+														   : WrongKind(TEXT("a number"), KindOf(Value)));
 	}
 	if (Property.IsFloatingPoint())
 	{
@@ -202,30 +457,56 @@ bool ReadNumber(const FJsonValue& Value, const FNumericProperty& Property, void*
 }
 
 bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context);
+bool ReadStruct(const FJsonDocumentValue& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context);
 
-bool ReadValue(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* Dest, FJsonToStructContext& Context)
+bool ReadObject(const TSharedPtr<FJsonValue>& Value, const UStruct& Struct, void* Dest, FJsonToStructContext& Context)
 {
-	if (Context.ImportCb && Context.ImportCb->IsBound() && Context.ImportCb->Execute(Value, Property, Dest))
+	const TSharedPtr<FJsonObject>* Object = nullptr;
+	if (!Value->TryGetObject(Object))
+	{
+		return Context.Fail(WrongKind(TEXT("an object"), Value->Type));
+	}
+	// An object value without an object is written as null, and read as one.
+	return !Object->IsValid() || ReadStruct(**Object, Struct, Dest, Context);
+}
+
+bool ReadObject(const FJsonDocumentValue& Value, const UStruct& Struct, void* Dest, FJsonToStructContext& Context)
+{
+	if (Value.GetType() != EJson::Object)
+	{
+		return Context.Fail(WrongKind(TEXT("an object"), Value.GetType()));
+	}
+	return ReadStruct(Value, Struct, Dest, Context);
+}
+
+/** Value is a member's or an element's value that is present and not null. */
+template <typename ValueType>
+bool ReadValue(const ValueType& Value, const FPropertyRead& Read, void* Dest, FJsonToStructContext& Context)
+{
+	FProperty* const Property = Read.Property;
+	if (TryImport(Value, Property, Dest, Context))
 	{
 		return true;
 	}
 
-	if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(Property))
+	if (Read.As == EReadAs::Array)
 	{
-		const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
-		if (!Value->TryGetArray(Elements))
+		const FArrayProperty* ArrayProperty = static_cast<const FArrayProperty*>(Property);
+		const auto* Elements = ElementsOf(Value);
+		if (Elements == nullptr)
 		{
-			return Context.Fail(WrongKind(TEXT("an array"), *Value));
+			return Context.Fail(WrongKind(TEXT("an array"), KindOf(ScalarOf(Value))));
 		}
 		// Emptied first, so every element starts from its default rather than from what was there.
+		const int32 Count = NumElements(*Elements);
 		FScriptArrayHelper Helper(ArrayProperty, Dest);
 		Helper.EmptyValues();
-		Helper.Resize(Elements->Num());
-		for (int32 Index = 0; Index < Elements->Num(); ++Index)
+		Helper.Resize(Count);
+		const FPropertyRead ElementRead(ArrayProperty->Inner, Read.ElementAs);
+		for (int32 Index = 0; Index < Count; ++Index)
 		{
-			const TSharedPtr<FJsonValue>& Element = (*Elements)[Index];
-			if (Element.IsValid() && !Element->IsNull() &&
-				!ReadValue(Element, ArrayProperty->Inner, Helper.GetRawPtr(Index), Context))
+			const auto& Element = ElementAt(*Elements, Index);
+			if (!IsAbsentOrNull(Element) && !ReadValue(Element, ElementRead, Helper.GetRawPtr(Index), Context))
 			{
 				Context.PrependIndex(Index);
 				return false;
@@ -233,56 +514,55 @@ bool ReadValue(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* D
 		}
 		return true;
 	}
-	if (const FStructProperty* StructProperty = CastField<FStructProperty>(Property))
+	if (Read.As == EReadAs::Struct)
 	{
-		const TSharedPtr<FJsonObject>* Object = nullptr;
-		if (!Value->TryGetObject(Object))
-		{
-			return Context.Fail(WrongKind(TEXT("an object"), *Value));
-		}
-		// An object value without an object is written as null, and read as one.
-		return !Object->IsValid() || ReadStruct(**Object, *StructProperty->Struct, Dest, Context);
+		return ReadObject(Value, *static_cast<const FStructProperty*>(Property)->Struct, Dest, Context);
 	}
-	if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(Property))
+	const auto& Scalar = ScalarOf(Value);
+	switch (Read.As)
 	{
-		return ReadEnum(*Value, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest, Context);
-	}
-	if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(Property))
-	{
-		if (const UEnum* Enum = NumericProperty->GetIntPropertyEnum())
+		case EReadAs::Enum:
 		{
-			return ReadEnum(*Value, *Enum, *NumericProperty, Dest, Context);
+			const FEnumProperty* EnumProperty = static_cast<const FEnumProperty*>(Property);
+			return ReadEnum(Scalar, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest, Context);
 		}
-		return ReadNumber(*Value, *NumericProperty, Dest, Context);
-	}
-	if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(Property))
-	{
-		bool bValue = false;
-		if (!Value->TryGetBool(bValue))
+		case EReadAs::NumericEnum:
 		{
-			return Context.Fail(WrongKind(TEXT("a boolean"), *Value));
+			const FNumericProperty* NumericProperty = static_cast<const FNumericProperty*>(Property);
+			return ReadEnum(Scalar, *NumericProperty->GetIntPropertyEnum(), *NumericProperty, Dest, Context);
 		}
-		BoolProperty->SetPropertyValue(Dest, bValue);
-		return true;
+		case EReadAs::Number:
+			return ReadNumber(Scalar, *static_cast<const FNumericProperty*>(Property), Dest, Context);
+		case EReadAs::Bool:
+		{
+			bool bValue = false;
+			if (!Scalar.TryGetBool(bValue))
+			{
+				return Context.Fail(WrongKind(TEXT("a boolean"), KindOf(Scalar)));
+			}
+			static_cast<const FBoolProperty*>(Property)->SetPropertyValue(Dest, bValue);
+			return true;
+		}
+		case EReadAs::String:
+		case EReadAs::Name:
+		case EReadAs::Text:
+			break;
+		case EReadAs::Array:
+		case EReadAs::Struct:
+		case EReadAs::Unread:
+			return Context.Fail(FString::Printf(TEXT("%s properties are not read from JSON"), *Property->GetCPPType()));
 	}
 
-	const bool bString = Property->IsA<FStrProperty>();
-	const bool bName = Property->IsA<FNameProperty>();
-	const bool bText = Property->IsA<FTextProperty>();
-	if (!bString && !bName && !bText)
-	{
-		return Context.Fail(FString::Printf(TEXT("%s properties are not read from JSON"), *Property->GetCPPType()));
-	}
 	FString String;
-	if (!Value->TryGetString(String))
+	if (!Scalar.TryGetString(String))
 	{
-		return Context.Fail(WrongKind(TEXT("a string"), *Value));
+		return Context.Fail(WrongKind(TEXT("a string"), KindOf(Scalar)));
 	}
-	if (bString)
+	if (Read.As == EReadAs::String)
 	{
 		*FStrProperty::GetPropertyValuePtr(Dest) = MoveTemp(String);
 	}
-	else if (bName)
+	else if (Read.As == EReadAs::Name)
 	{
 		FNameProperty::SetPropertyValue(Dest, FName(String));
 	}
@@ -293,33 +573,92 @@ bool ReadValue(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* D
 	return true;
 }
 
+/** One property from its member, or from none when Member is null. */
+template <typename ValueType>
+bool ReadMember(const ValueType* Member, const FJsonToStructContext::FReadProperty& Read, void* Data,
+				FJsonToStructContext& Context)
+{
+	if (Member == nullptr)
+	{
+		if (Context.bStrictMode)
+		{
+			Context.PrependMember(Read.Name);
+			return Context.Fail(TEXT("the JSON object has no member of that name"));
+		}
+		return true;
+	}
+	if (IsAbsentOrNull(*Member))
+	{
+		return true;
+	}
+	if (!ReadValue(*Member, Read.Read, Read.Read.Property->ContainerPtrToValuePtr<void>(Data), Context))
+	{
+		Context.PrependMember(Read.Name);
+		return false;
+	}
+	return true;
+}
+
 bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context)
 {
-	for (const FJsonToStructContext::FReadProperty& Read : Context.PropertiesOf(Struct))
+	for (const FJsonToStructContext::FReadProperty& Read : Context.StructOf(Struct).Properties)
 	{
-		FProperty* const Property = Read.Property;
-		const FString& Name = Read.Name;
-		const TSharedPtr<FJsonValue>* Member = Object.Values.FindByHash(Read.NameHash, Name);
-		if (Member == nullptr)
+		if (!ReadMember(Object.Values.FindByHash(Read.NameHash, Read.Name), Read, Data, Context))
 		{
-			if (Context.bStrictMode)
-			{
-				Context.PrependMember(Name);
-				return Context.Fail(TEXT("the JSON object has no member of that name"));
-			}
-			continue;
-		}
-		if (!Member->IsValid() || (*Member)->IsNull())
-		{
-			continue;
-		}
-		if (!ReadValue(*Member, Property, Property->ContainerPtrToValuePtr<void>(Data), Context))
-		{
-			Context.PrependMember(Name);
 			return false;
 		}
 	}
 	return true;
+}
+
+bool ReadStruct(const FJsonDocumentValue& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context)
+{
+	const FJsonToStructContext::FReadStruct& Read = Context.StructOf(Struct);
+	// Each group's slot ends up with its last member, which is the one a tree keeps of a repeated name.
+	TArray<FJsonDocumentValue>& Scratch = Context.MemberScratch;
+	const int32 Base = Scratch.Num();
+	Scratch.AddDefaulted(Read.NumGroups);
+	for (int32 Index = 0; Index < Object.Num(); ++Index)
+	{
+		int32 Length = 0;
+		const TCHAR* Name = Object.GetMemberName(Index, Length);
+		const int32 Group = Read.FindGroup(Name, Length);
+		if (Group != INDEX_NONE)
+		{
+			Scratch[Base + Group] = Object.GetMemberValue(Index);
+		}
+	}
+	bool bRead = true;
+	for (const FJsonToStructContext::FReadProperty& Property : Read.Properties)
+	{
+		// A copy, as nested structures grow the scratch list.
+		const FJsonDocumentValue Member = Scratch[Base + Property.Group];
+		if (!ReadMember(Member.IsValid() ? &Member : nullptr, Property, Data, Context))
+		{
+			bRead = false;
+			break;
+		}
+	}
+	Scratch.SetNum(Base, false);
+	return bRead;
+}
+
+/** The conversion's outcome, with the failure's log line and reason. */
+bool Finish(bool bRead, const UStruct& Struct, FJsonToStructContext& Context, FText* OutFailReason)
+{
+	if (bRead)
+	{
+		return true;
+	}
+	Context.PrependMember(Struct.GetName());
+	const FString Message =
+		FString::Printf(TEXT("Unable to parse %s from JSON: %s."), *Context.FailPath, *Context.FailReason);
+	UE_LOG(LogJson, Error, TEXT("JsonObjectToUStruct - %s"), *Message);
+	if (OutFailReason != nullptr)
+	{
+		*OutFailReason = FText::FromString(Message);
+	}
+	return false;
 }
 } // namespace
 
@@ -335,18 +674,20 @@ bool FJsonObjectConverter::JsonObjectToUStruct(const TSharedRef<FJsonObject>& Js
 	Context.SkipFlags = SkipFlags;
 	Context.bStrictMode = bStrictMode;
 	Context.ImportCb = ImportCb;
-	if (ReadStruct(*JsonObject, *StructDefinition, OutStruct, Context))
-	{
-		return true;
-	}
+	const bool bRead = ReadStruct(*JsonObject, *StructDefinition, OutStruct, Context);
+	return Finish(bRead, *StructDefinition, Context, OutFailReason);
+}
 
-	Context.PrependMember(StructDefinition->GetName());
-	const FString Message =
-		FString::Printf(TEXT("Unable to parse %s from JSON: %s."), *Context.FailPath, *Context.FailReason);
-	UE_LOG(LogJson, Error, TEXT("JsonObjectToUStruct - %s"), *Message);
-	if (OutFailReason != nullptr)
-	{
-		*OutFailReason = FText::FromString(Message);
-	}
-	return false;
+bool FJsonObjectConverter::JsonObjectToUStruct(const FJsonDocumentValue& JsonObject, const UStruct* StructDefinition,
+											   void* OutStruct, int64 CheckFlags, int64 SkipFlags,
+											   const bool bStrictMode, FText* OutFailReason)
+{
+	check(JsonObject.GetType() == EJson::Object && StructDefinition != nullptr && OutStruct != nullptr);
+
+	FJsonToStructContext Context;
+	Context.CheckFlags = CheckFlags;
+	Context.SkipFlags = SkipFlags;
+	Context.bStrictMode = bStrictMode;
+	const bool bRead = ReadStruct(JsonObject, *StructDefinition, OutStruct, Context);
+	return Finish(bRead, *StructDefinition, Context, OutFailReason);
 }

@@ -1,22 +1,15 @@
 #include "Serialization/JsonSerializer.h"
 
-// RapidJSON asserts that a \u escape never yields a lone low surrogate, which hostile text can do; the builder
-// refuses such strings itself, so debug builds must not abort where release builds carry on.
-#define RAPIDJSON_ASSERT(Expression) static_cast<void>(0)
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
+#include "Serialization/JsonTextParser.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
-#include <string>
 
-namespace
+namespace UE::Json::Private
 {
-using FUtf16 = rapidjson::UTF16<char16_t>;
-
-bool IsWellFormedUtf16(const char16_t* Text, rapidjson::SizeType Length)
+bool IsWellFormedUtf16(const TCHAR* Text, rapidjson::SizeType Length)
 {
 	for (rapidjson::SizeType Index = 0; Index < Length; ++Index)
 	{
@@ -34,67 +27,56 @@ bool IsWellFormedUtf16(const char16_t* Text, rapidjson::SizeType Length)
 	return true;
 }
 
+namespace
+{
 /** strtod in the C locale, for the rare texts that from_chars reports out of range. */
 double ParseDoubleInCLocale(const char* Text)
 {
 	static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
 	return strtod_l(Text, nullptr, CLocale);
 }
+} // namespace
 
+bool ConvertNumberText(const TCHAR* Text, rapidjson::SizeType Length, std::string& Scratch, double& OutNumber)
+{
+	// The grammar is already checked, so the text is plain ASCII.
+	Scratch.assign(Text, Text + Length);
+	OutNumber = 0.0;
+	const std::from_chars_result Result = std::from_chars(Scratch.data(), Scratch.data() + Scratch.size(), OutNumber);
+	if (Result.ec == std::errc::result_out_of_range)
+	{
+		// Out of range is either an underflow, which strtod rounds to a zero or a subnormal, or an overflow.
+		OutNumber = ParseDoubleInCLocale(Scratch.c_str());
+		return !std::isinf(OutNumber);
+	}
+	return true;
+}
+
+FString DescribeParseFailure(const FString& Reason, size_t Offset)
+{
+	return FString::Printf(TEXT("%s (at character %d)"), *Reason, static_cast<int32>(Offset));
+}
+} // namespace UE::Json::Private
+
+namespace
+{
 /**
- * Builds the value tree from RapidJSON's events, bounding the nesting depth. The values and names of every open
- * container wait on two shared stacks until it closes, so each object's map and each array is made at its final size
- * in one allocation instead of growing member by member.
+ * Builds the value tree from the checked events. The values and names of every open container wait on two shared
+ * stacks until it closes, so each object's map and each array is made at its final size in one allocation instead of
+ * growing member by member.
  */
-class FTreeBuilder : public rapidjson::BaseReaderHandler<FUtf16, FTreeBuilder>
+class FTreeBuilder
 {
 public:
-	using Ch = char16_t;
+	void Null() { AddValue(MakeShared<FJsonValueNull>()); }
+	void Bool(bool bValue) { AddValue(MakeShared<FJsonValueBoolean>(bValue)); }
+	void Number(double Value) { AddValue(MakeShared<FJsonValueNumber>(Value)); }
+	void String(const TCHAR* Text, int32 Length) { AddValue(MakeShared<FJsonValueString>(FString(Length, Text))); }
+	void Key(const TCHAR* Text, int32 Length) { Names.Emplace(Length, Text); }
 
-	bool Null() { return AddValue(MakeShared<FJsonValueNull>()); }
-	bool Bool(bool bValue) { return AddValue(MakeShared<FJsonValueBoolean>(bValue)); }
+	void StartObject() { Open.Add(FOpenContainer{Values.Num(), Names.Num()}); }
 
-	bool RawNumber(const Ch* Text, rapidjson::SizeType Length, bool)
-	{
-		// The grammar is already checked, so the text is plain ASCII.
-		NumberText.assign(Text, Text + Length);
-		double Number = 0.0;
-		const std::from_chars_result Result =
-			std::from_chars(NumberText.data(), NumberText.data() + NumberText.size(), Number);
-		if (Result.ec == std::errc::result_out_of_range)
-		{
-			// Out of range is either an underflow, which strtod rounds to a zero or a subnormal, or an overflow.
-			Number = ParseDoubleInCLocale(NumberText.c_str());
-			if (std::isinf(Number))
-			{
-				return Fail(TEXT("Number too big to be stored in a double"));
-			}
-		}
-		return AddValue(MakeShared<FJsonValueNumber>(Number));
-	}
-
-	bool String(const Ch* Text, rapidjson::SizeType Length, bool)
-	{
-		if (!IsWellFormedUtf16(Text, Length))
-		{
-			return Fail(TEXT("Unpaired UTF-16 surrogate in a string"));
-		}
-		return AddValue(MakeShared<FJsonValueString>(FString(static_cast<int32>(Length), Text)));
-	}
-
-	bool Key(const Ch* Text, rapidjson::SizeType Length, bool)
-	{
-		if (!IsWellFormedUtf16(Text, Length))
-		{
-			return Fail(TEXT("Unpaired UTF-16 surrogate in a name"));
-		}
-		Names.Emplace(static_cast<int32>(Length), Text);
-		return true;
-	}
-
-	bool StartObject() { return Enter(); }
-
-	bool EndObject(rapidjson::SizeType)
+	void EndObject()
 	{
 		const FOpenContainer Container = Open.Pop(false);
 		const int32 Count = Values.Num() - Container.FirstValue;
@@ -108,12 +90,12 @@ public:
 		}
 		Names.SetNum(Container.FirstName, false);
 		Values.SetNum(Container.FirstValue, false);
-		return AddValue(MakeShared<FJsonValueObject>(MoveTemp(Object)));
+		AddValue(MakeShared<FJsonValueObject>(MoveTemp(Object)));
 	}
 
-	bool StartArray() { return Enter(); }
+	void StartArray() { Open.Add(FOpenContainer{Values.Num(), Names.Num()}); }
 
-	bool EndArray(rapidjson::SizeType)
+	void EndArray()
 	{
 		const FOpenContainer Container = Open.Pop(false);
 		const int32 Count = Values.Num() - Container.FirstValue;
@@ -124,12 +106,10 @@ public:
 			Elements.Add(MoveTemp(Values[Container.FirstValue + Index]));
 		}
 		Values.SetNum(Container.FirstValue, false);
-		return AddValue(MakeShared<FJsonValueArray>(MoveTemp(Elements)));
+		AddValue(MakeShared<FJsonValueArray>(MoveTemp(Elements)));
 	}
 
 	TSharedPtr<FJsonValue> Root;
-	/** Set when the builder stopped the parse; RapidJSON then only reports the termination. */
-	const TCHAR* FailReason = nullptr;
 
 private:
 	/** Where an open container's values, and an object's names, begin on the stacks. */
@@ -139,17 +119,7 @@ private:
 		int32 FirstName = 0;
 	};
 
-	bool Enter()
-	{
-		if (Open.Num() >= FJsonSerializer::MaxNestingDepth)
-		{
-			return Fail(TEXT("Nesting too deep"));
-		}
-		Open.Add(FOpenContainer{Values.Num(), Names.Num()});
-		return true;
-	}
-
-	bool AddValue(TSharedPtr<FJsonValue>&& Value)
+	void AddValue(TSharedPtr<FJsonValue>&& Value)
 	{
 		if (Open.IsEmpty())
 		{
@@ -159,61 +129,24 @@ private:
 		{
 			Values.Add(MoveTemp(Value));
 		}
-		return true;
-	}
-
-	bool Fail(const TCHAR* Reason)
-	{
-		FailReason = Reason;
-		return false;
 	}
 
 	TArray<FOpenContainer> Open;
 	TArray<TSharedPtr<FJsonValue>> Values;
 	TArray<FString> Names;
-	std::string NumberText;
 };
 
 /** Parses Text in place: decoded strings overwrite it, so the text is spent afterwards. */
 bool Parse(FString& Text, TSharedPtr<FJsonValue>& OutValue, FString& OutError)
 {
-	// In-situ parsing hands strings and numbers over in place, so the reader never uses its own stack, whose first
-	// push offsets a null pointer. The parse recurses once per open container, and the builder stops it at
-	// MaxNestingDepth.
-	constexpr unsigned ParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
-
-	TCHAR EmptyText[] = {TEXT('\0')};
-	const int32 Length = Text.Len();
-	TCHAR* const Chars = Length > 0 ? Text.GetCharArray().GetData() : EmptyText;
-	rapidjson::GenericInsituStringStream<FUtf16> Stream(Chars);
 	FTreeBuilder Builder;
-	rapidjson::GenericReader<FUtf16, FUtf16> Reader;
-	const rapidjson::ParseResult Result = Reader.Parse<ParseFlags>(Stream, Builder);
-	const size_t End = Stream.Tell();
+	const bool bParsed = UE::Json::Private::ParseInPlace(Text, Builder, OutError);
 	Text.Empty();
-
-	FString Reason;
-	size_t Offset = 0;
-	if (!Result)
+	if (bParsed)
 	{
-		Reason = Builder.FailReason != nullptr ? FString(Builder.FailReason)
-											   : FString(rapidjson::GetParseError_En(Result.Code()));
-		Offset = Result.Offset();
-	}
-	else if (End != static_cast<size_t>(Length))
-	{
-		// RapidJSON stops at a null character; anything after one is trailing text.
-		Reason = TEXT("The document root must not be followed by other values.");
-		Offset = End;
-	}
-	else
-	{
-		OutError.Empty();
 		OutValue = MoveTemp(Builder.Root);
-		return true;
 	}
-	OutError = FString::Printf(TEXT("%s (at character %d)"), *Reason, static_cast<int32>(Offset));
-	return false;
+	return bParsed;
 }
 } // namespace
 
