@@ -106,4 +106,58 @@ void BM_ParseAndDecode(benchmark::State& State)
 	State.SetBytesProcessed(State.iterations() * Text.Len());
 }
 BENCHMARK(BM_ParseAndDecode)->Unit(benchmark::kMillisecond);
+
+/** The parse into a document read in place, for scale beside the tree's. */
+void BM_DocumentParseOnly(benchmark::State& State)
+{
+	const FString& Text = SampleText();
+	for (auto _ : State)
+	{
+		FJsonDocument Document;
+		const bool bParsed = Document.Parse(FString(Text));
+		benchmark::DoNotOptimize(bParsed);
+	}
+	State.SetBytesProcessed(State.iterations() * Text.Len());
+}
+BENCHMARK(BM_DocumentParseOnly)->Unit(benchmark::kMillisecond);
+
+/** Only the conversion of a parsed document into the structure. */
+void BM_DocumentDecodeOnly(benchmark::State& State)
+{
+	FJsonDocument Document;
+	Document.Parse(FString(SampleText()));
+	int64 Surfaces = 0;
+	for (auto _ : State)
+	{
+		FBenchGameResponse Response;
+		if (!FJsonObjectConverter::JsonObjectToUStruct(Document.GetRoot(), &Response))
+		{
+			State.SkipWithError("the sample did not decode");
+			break;
+		}
+		Surfaces = Response.Game.AdSurfaces.Num();
+	}
+	State.SetBytesProcessed(State.iterations() * SampleText().Len());
+	State.counters["surfaces"] = static_cast<double>(Surfaces);
+}
+BENCHMARK(BM_DocumentDecodeOnly)->Unit(benchmark::kMillisecond);
+
+/** What an answer costs end to end the way the service client reads it: parse into a document, then decode. */
+void BM_DocumentParseAndDecode(benchmark::State& State)
+{
+	const FString& Text = SampleText();
+	for (auto _ : State)
+	{
+		FJsonDocument Document;
+		FBenchGameResponse Response;
+		if (!Document.Parse(FString(Text)) || !FJsonObjectConverter::JsonObjectToUStruct(Document.GetRoot(), &Response))
+		{
+			State.SkipWithError("the sample did not parse and decode");
+			break;
+		}
+		benchmark::DoNotOptimize(Response);
+	}
+	State.SetBytesProcessed(State.iterations() * Text.Len());
+}
+BENCHMARK(BM_DocumentParseAndDecode)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -77,51 +77,30 @@ public:
 		return true;
 	}
 
-	bool StartObject()
-	{
-		if (!Enter())
-		{
-			return false;
-		}
-		Sink.StartObject();
-		return true;
-	}
-
-	bool EndObject(rapidjson::SizeType)
-	{
-		--Depth;
-		Sink.EndObject();
-		return true;
-	}
-
-	bool StartArray()
-	{
-		if (!Enter())
-		{
-			return false;
-		}
-		Sink.StartArray();
-		return true;
-	}
-
-	bool EndArray(rapidjson::SizeType)
-	{
-		--Depth;
-		Sink.EndArray();
-		return true;
-	}
+	bool StartObject() { return Enter(&SinkType::StartObject); }
+	bool EndObject(rapidjson::SizeType) { return Leave(&SinkType::EndObject); }
+	bool StartArray() { return Enter(&SinkType::StartArray); }
+	bool EndArray(rapidjson::SizeType) { return Leave(&SinkType::EndArray); }
 
 	/** Set when the checks stopped the parse; RapidJSON then only reports the termination. */
 	const TCHAR* FailReason = nullptr;
 
 private:
-	bool Enter()
+	bool Enter(void (SinkType::*Open)())
 	{
 		if (Depth >= FJsonSerializer::MaxNestingDepth)
 		{
 			return Fail(TEXT("Nesting too deep"));
 		}
 		++Depth;
+		(Sink.*Open)();
+		return true;
+	}
+
+	bool Leave(void (SinkType::*Close)())
+	{
+		--Depth;
+		(Sink.*Close)();
 		return true;
 	}
 
