@@ -15,7 +15,8 @@ Scripts/setup.sh
 echo "== soak: $Hours game hours (release) =="
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target ShowcaseApp
-# Fast steps with no speed limit: six game hours take as long as the frames do.
+# Fast steps with no speed limit: six game hours take as long as the frames do, the clock slowing only while an
+# answer is late, so that the local service keeps up with a game minute that passes in milliseconds.
 RoadStatus=0
 Build/release/Samples/Showcase/Showcase --seconds $((Hours * 3600)) --speed 0 --reserve-every 60 --memory-every 3600 \
 	2>/dev/null | tee "$Log" || RoadStatus=$?

@@ -31,11 +31,7 @@ FRequestMonitor::FRequestMonitor()
 		[this](const FHttpRequestRef& Request)
 		{
 			++Started;
-			Pending.Add(Request);
-			if (bCapturing)
-			{
-				Captured.Add(Request);
-			}
+			Pending.Add({Request, Now});
 		}));
 }
 
@@ -44,11 +40,12 @@ FRequestMonitor::~FRequestMonitor()
 	FHttpModule::Get().GetHttpManager().SetRequestAddedDelegate(FHttpManagerRequestAddedDelegate());
 }
 
-void FRequestMonitor::Poll()
+void FRequestMonitor::Poll(double NowSeconds)
 {
+	Now = NowSeconds;
 	for (int32 Index = Pending.Num() - 1; Index >= 0; --Index)
 	{
-		const FHttpRequestRef& Request = Pending[Index];
+		const FHttpRequestRef& Request = Pending[Index].Request;
 		const EHttpRequestStatus::Type Status = Request->GetStatus();
 		if (Status == EHttpRequestStatus::Processing || Status == EHttpRequestStatus::NotStarted)
 		{
@@ -67,9 +64,22 @@ void FRequestMonitor::Poll()
 int32 FRequestMonitor::GetPending() const
 {
 	return Pending
-		.FilterByPredicate([](const FHttpRequestRef& Request)
-						   { return Request->GetStatus() == EHttpRequestStatus::Processing; })
+		.FilterByPredicate([](const FPendingRequest& Entry)
+						   { return Entry.Request->GetStatus() == EHttpRequestStatus::Processing; })
 		.Num();
+}
+
+double FRequestMonitor::GetOldestPendingSeconds() const
+{
+	double Oldest = 0.0;
+	for (const FPendingRequest& Entry : Pending)
+	{
+		if (Entry.Request->GetStatus() == EHttpRequestStatus::Processing)
+		{
+			Oldest = FMath::Max(Oldest, Now - Entry.StartedAt);
+		}
+	}
+	return Oldest;
 }
 
 TArray<FString> FRequestMonitor::DescribeFailures() const
@@ -80,16 +90,4 @@ TArray<FString> FRequestMonitor::DescribeFailures() const
 		Lines.Add(FString::Printf(TEXT("%d x %s"), Pair.Value, *Pair.Key));
 	}
 	return Lines;
-}
-
-void FRequestMonitor::BeginCapture()
-{
-	bCapturing = true;
-	Captured.Reset();
-}
-
-TArray<FHttpRequestRef> FRequestMonitor::EndCapture()
-{
-	bCapturing = false;
-	return MoveTemp(Captured);
 }

@@ -25,6 +25,9 @@
 
 namespace
 {
+/** With no speed limit, the game clock slows while an answer has been awaited for longer than this. */
+constexpr double MaxAnswerGameSeconds = 1.0;
+
 double RealSeconds()
 {
 	return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -227,7 +230,7 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		const double Start = RealSeconds();
 		Host.Tick();
 		Share.EndFrame(RealSeconds() - Start);
-		Monitor.Poll();
+		Monitor.Poll(World->GetTimeSeconds());
 		CountOnScreenFailures(Host, OnScreenFailures);
 		for (const TPair<AActor*, FString>& Entry : AdActors)
 		{
@@ -286,8 +289,10 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			int64 CacheBytes = 0;
 			int32 CacheFiles = 0;
 			CacheSize(CacheBytes, CacheFiles);
-			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d\n", Play,
-						ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects());
+			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d, requests "
+						"on their way %d\n",
+						Play, ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects(),
+						Monitor.GetPending());
 			std::fflush(stdout);
 		}
 		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time; the
@@ -299,6 +304,13 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		if ((Options.bRealtime || Speed > 0.0) && Ahead > 0.0)
 		{
 			std::this_thread::sleep_for(std::chrono::duration<double>(Ahead));
+		}
+		// With no limit, a game minute passes in a few milliseconds: the clock would outrun the service, and the
+		// requests of every minute would pile up on their way. It slows while an answer is late instead, as a real
+		// session's answers arrive within a second or so of game time.
+		if (!Options.bRealtime && Speed <= 0.0 && Monitor.GetOldestPendingSeconds() > MaxAnswerGameSeconds)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}
 	}
 
@@ -316,8 +328,9 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 	Record.PluginShare = Share.GetPluginShare();
 	Record.WholeFrame = Share.GetWholeFrame();
 	Road->RemoveFromRoot();
+	const double EndSeconds = World->GetTimeSeconds();
 	Host.Shutdown();
-	Monitor.Poll();
+	Monitor.Poll(EndSeconds);
 
 	Record.RequestsStarted = Monitor.GetStarted();
 	Record.Failures = Monitor.DescribeFailures();

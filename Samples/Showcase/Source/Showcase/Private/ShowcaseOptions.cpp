@@ -24,13 +24,15 @@ FString GetShowcaseUsage()
 	return TEXT("Usage: Showcase [options]\n"
 				"  --seconds N         game time to play (default 60)\n"
 				"  --realtime          play at the wall clock instead of fast fixed steps\n"
-				"  --speed X           fast mode: at most X game seconds per real second (default 20, 0 = no limit)\n"
+				"  --speed X           fast mode: at most X game seconds per real second (default 20; 0 = as fast as\n"
+				"                      the frames go, slowing while an answer is more than a game second late)\n"
 				"  --endpoint URL      play against this GraphQL service instead of the local one\n"
 				"  --credentials FILE  the credentials asset (JSON) to use with --endpoint\n"
 				"  --faults SHARE      make this share (0 to 1) of the local service's requests fail\n"
 				"  --seed N            seed of the local service's faults (default 1)\n"
 				"  --reserve-every S   stop and re-serve every ad each S game seconds (default: once, half-way)\n"
-				"  --memory-every S    print resident memory, cache size and live objects each S game seconds\n"
+				"  --memory-every S    print resident memory, cache size, live objects and requests on their way each\n"
+				"                      S game seconds\n"
 				"  --project DIR       the project folder (default: the showcase's own)\n");
 }
 

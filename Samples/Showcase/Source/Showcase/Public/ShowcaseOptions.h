@@ -9,7 +9,10 @@ struct FShowcaseOptions
 	double Seconds = 60.0;
 	/** Play at the wall clock with real frame lengths instead of fast fixed steps. */
 	bool bRealtime = false;
-	/** In fast mode, at most this many game seconds per real second (0: as fast as the machine goes). */
+	/**
+	 * In fast mode, at most this many game seconds per real second (0: as fast as the machine goes, slowing while
+	 * an answer has been awaited for more than a game second, so that the service keeps up).
+	 */
 	double Speed = 20.0;
 	/** Another service's GraphQL endpoint; empty starts the local service unless the config names one. */
 	FString Endpoint;
@@ -21,7 +24,10 @@ struct FShowcaseOptions
 	int32 Seed = 1;
 	/** Game seconds between stops and re-serves of every ad (0: one stop and re-serve half-way). */
 	double ReserveEverySeconds = 0.0;
-	/** Print the resident memory, cache size and live objects every this many game seconds (0: never). */
+	/**
+	 * Print the resident memory, cache size, live objects and requests on their way every this many game seconds
+	 * (0: never).
+	 */
 	double MemoryReportEverySeconds = 0.0;
 	/** The project folder (Config/, Content/, Saved/). */
 	FString ProjectDir;
