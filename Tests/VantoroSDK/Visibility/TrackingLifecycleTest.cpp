@@ -2,6 +2,7 @@
 
 #include "Components/BannerVisibilityComponent.h"
 #include "Components/BrandedObjectVisibilityComponent.h"
+#include "Components/DecalVisibilityComponent.h"
 #include "Misc/OutputDeviceCapture.h"
 
 using namespace VisibilityTest;
@@ -237,34 +238,67 @@ TEST_F(TrackingLifecycleTest, TheEndOfTheGameReportsEachSampleOnce)
 
 TEST_F(TrackingLifecycleTest, ANewViewWithoutAStopFilesEachSampleUnderTheViewShownWhenItWasTaken)
 {
-	Banner->StartTrackingVisibility(TEXT("banner-a"));
-	Cube->StartTrackingVisibility(TEXT("object-a"));
+	// A decal banner beside the plane banner, facing the camera.
+	UDecalVisibilityComponent* Decal =
+		AddComponent<UDecalVisibilityComponent>(SpawnBoxActor(FVector(0.0, -75.0, 0.0), FVector(1.0, 20.0, 20.0)));
+	struct FCase
+	{
+		UVisibilityComponentBase* Component;
+		const TCHAR* Before;
+		const TCHAR* After;
+		bool bAd;
+	};
+	const FCase Cases[] = {{Banner, TEXT("banner-a"), TEXT("banner-b"), true},
+						   {Decal, TEXT("decal-a"), TEXT("decal-b"), true},
+						   {Cube, TEXT("object-a"), TEXT("object-b"), false}};
+	for (const FCase& Case : Cases)
+	{
+		Case.Component->StartTrackingVisibility(Case.Before);
+	}
 	TickPeriods(2);
 	const int32 ChangedAtMs = static_cast<int32>(Host->GetWorld()->GetTimeSeconds() * 1000.0);
 	// Another ad arrives while the old one is still tracked: the tracking starts again under its view.
-	Banner->StartTrackingVisibility(TEXT("banner-b"));
-	Cube->StartTrackingVisibility(TEXT("object-b"));
+	for (const FCase& Case : Cases)
+	{
+		Case.Component->StartTrackingVisibility(Case.After);
+	}
 	TickPeriods(3);
-	Banner->StopTrackingVisibility();
-	Cube->StopTrackingVisibility();
+	for (const FCase& Case : Cases)
+	{
+		Case.Component->StopTrackingVisibility();
+	}
 
 	const auto Check = [ChangedAtMs](const auto& Records, const TCHAR* Before, const TCHAR* After)
 	{
 		SCOPED_TRACE(TCHAR_TO_UTF8(Before));
-		ASSERT_EQ(Records.Num(), 2);
-		EXPECT_EQ(Records[0].viewId, Before);
-		ASSERT_EQ(Records[0].data.Num(), 2);
-		for (const auto& Sample : Records[0].data)
+		const auto Under = [&Records](const TCHAR* ViewId)
+		{ return Records.FilterByPredicate([ViewId](const auto& Record) { return Record.viewId == ViewId; }); };
+		const auto Earlier = Under(Before);
+		ASSERT_EQ(Earlier.Num(), 1);
+		ASSERT_EQ(Earlier[0].data.Num(), 2);
+		for (const auto& Sample : Earlier[0].data)
 		{
 			EXPECT_LE(Sample.timeInMilliseconds, ChangedAtMs);
 		}
-		EXPECT_EQ(Records[1].viewId, After);
-		ASSERT_EQ(Records[1].data.Num(), 3);
-		for (const auto& Sample : Records[1].data)
+		const auto Later = Under(After);
+		ASSERT_EQ(Later.Num(), 1);
+		ASSERT_EQ(Later[0].data.Num(), 3);
+		for (const auto& Sample : Later[0].data)
 		{
 			EXPECT_GT(Sample.timeInMilliseconds, ChangedAtMs);
 		}
 	};
-	Check(Batch().adEngagements, TEXT("banner-a"), TEXT("banner-b"));
-	Check(Batch().brandedObjectEngagements, TEXT("object-a"), TEXT("object-b"));
+	for (const FCase& Case : Cases)
+	{
+		if (Case.bAd)
+		{
+			Check(Batch().adEngagements, Case.Before, Case.After);
+		}
+		else
+		{
+			Check(Batch().brandedObjectEngagements, Case.Before, Case.After);
+		}
+	}
+	EXPECT_EQ(Batch().adEngagements.Num(), 4);
+	EXPECT_EQ(Batch().brandedObjectEngagements.Num(), 2);
 }
