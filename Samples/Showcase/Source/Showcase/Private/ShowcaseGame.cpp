@@ -19,6 +19,9 @@
 
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -27,6 +30,8 @@ namespace
 {
 /** With no speed limit, the game clock slows while an answer has been awaited for longer than this. */
 constexpr double MaxAnswerGameSeconds = 1.0;
+/** How long a due memory report waits for the requests on their way, in game seconds. */
+constexpr double MemoryReportWaitSeconds = 30.0;
 
 double RealSeconds()
 {
@@ -47,6 +52,20 @@ int64 ResidentBytes()
 		std::fclose(Statm);
 	}
 	return static_cast<int64>(Resident) * 4096;
+}
+
+/**
+ * The bytes the process's allocator hands out and has not had back (live data, without what it keeps for reuse);
+ * -1 where the C library does not tell.
+ */
+int64 HeapInUseBytes()
+{
+#if defined(__GLIBC__)
+	const struct mallinfo2 Info = mallinfo2();
+	return static_cast<int64>(Info.uordblks + Info.hblkhd);
+#else
+	return -1;
+#endif
 }
 
 /** Size and file count of the download cache. */
@@ -252,6 +271,18 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 	double NextInteract = Walk.GetInteractSeconds();
 	double NextPathPoint = 0.0;
 	double NextMemoryReport = Options.MemoryReportEverySeconds;
+	const auto ReportMemory = [&](double Play)
+	{
+		Host.CollectGarbage();
+		int64 CacheBytes = 0;
+		int32 CacheFiles = 0;
+		CacheSize(CacheBytes, CacheFiles);
+		std::printf("memory: game %.0f s, resident %.1f MiB, heap in use %.1f MiB, cache %.1f KiB in %d files, "
+					"live objects %d, requests on their way %d\n",
+					Play, ResidentBytes() / 1048576.0, HeapInUseBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles,
+					CountLiveObjects(), Monitor.GetPending());
+		std::fflush(stdout);
+	};
 	while (PlayStart < 0.0 || World->GetTimeSeconds() - PlayStart < Options.Seconds)
 	{
 		const double FrameStart = RealSeconds();
@@ -282,18 +313,12 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		Road->Tick(Now, Play);
 		TickFrame();
 
-		if (Options.MemoryReportEverySeconds > 0.0 && Play >= NextMemoryReport)
+		// Taken once the requests on their way are answered, so that what they hold for a moment is not counted.
+		if (Options.MemoryReportEverySeconds > 0.0 && Play >= NextMemoryReport &&
+			(Monitor.GetPending() == 0 || Play >= NextMemoryReport + MemoryReportWaitSeconds))
 		{
 			NextMemoryReport += Options.MemoryReportEverySeconds;
-			Host.CollectGarbage();
-			int64 CacheBytes = 0;
-			int32 CacheFiles = 0;
-			CacheSize(CacheBytes, CacheFiles);
-			std::printf("memory: game %.0f s, resident %.1f MiB, cache %.1f KiB in %d files, live objects %d, requests "
-						"on their way %d\n",
-						Play, ResidentBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles, CountLiveObjects(),
-						Monitor.GetPending());
-			std::fflush(stdout);
+			ReportMemory(Play);
 		}
 		// Fast mode keeps to the asked speed, so that the service's answers arrive within a sensible game time; the
 		// wall clock plays at most 60 frames a second, as a display would show them.
@@ -312,6 +337,11 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}
+	}
+
+	if (Options.MemoryReportEverySeconds > 0.0 && NextMemoryReport <= Options.Seconds)
+	{
+		ReportMemory(Options.Seconds);
 	}
 
 	if (TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> Config = Subsystem->GetGameAdvertisementConfig())
