@@ -1,6 +1,7 @@
 #include "CoreTestStrings.h"
 
 #include "Internationalization/Internationalization.h"
+#include "Containers/StringConv.h"
 #include "Internationalization/Text.h"
 #include "UObject/NameTypes.h"
 
@@ -49,6 +50,69 @@ TEST(NameTest, OrderIsLexicalIgnoringCase)
 	EXPECT_TRUE(Apple < Zebra);
 	EXPECT_FALSE(Zebra < Apple);
 	EXPECT_FALSE(Apple < FName(TEXT("NAMETESTAPPLE")));
+}
+
+TEST(NameTest, ANumberSuffixIsKeptApartFromThePlainText)
+{
+	struct FCase
+	{
+		const TCHAR* Text;
+		const TCHAR* Plain;
+		int32 Number;
+	};
+	const FCase Cases[] = {
+		{TEXT("NameTestNum_0"), TEXT("NameTestNum"), NAME_EXTERNAL_TO_INTERNAL(0)},
+		{TEXT("NameTestNum_12"), TEXT("NameTestNum"), NAME_EXTERNAL_TO_INTERNAL(12)},
+		{TEXT("NameTestNum_2147483646"), TEXT("NameTestNum"), NAME_EXTERNAL_TO_INTERNAL(2147483646)},
+		{TEXT("NameTest_Num_3"), TEXT("NameTest_Num"), NAME_EXTERNAL_TO_INTERNAL(3)},
+		// Leading zeros, numbers that do not fit, no digits, no underscore or nothing before it: one plain text.
+		{TEXT("NameTestNum_012"), TEXT("NameTestNum_012"), NAME_NO_NUMBER_INTERNAL},
+		{TEXT("NameTestNum_2147483647"), TEXT("NameTestNum_2147483647"), NAME_NO_NUMBER_INTERNAL},
+		{TEXT("NameTestNum_99999999999"), TEXT("NameTestNum_99999999999"), NAME_NO_NUMBER_INTERNAL},
+		{TEXT("NameTestNum_"), TEXT("NameTestNum_"), NAME_NO_NUMBER_INTERNAL},
+		{TEXT("NameTestNum12"), TEXT("NameTestNum12"), NAME_NO_NUMBER_INTERNAL},
+		{TEXT("_7"), TEXT("_7"), NAME_NO_NUMBER_INTERNAL},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Text));
+		const FName Name(Case.Text);
+		EXPECT_EQ(Name.ToString(), Case.Text);
+		EXPECT_EQ(Name.GetPlainNameString(), Case.Plain);
+		EXPECT_EQ(Name.GetNumber(), Case.Number);
+		EXPECT_EQ(Name, FName(FName(Case.Plain), Case.Number));
+		EXPECT_EQ(Name, FName(FString(Case.Text)));
+	}
+}
+
+TEST(NameTest, NumbersTellNamesApartAndOrderThem)
+{
+	const FName First(TEXT("NameTestOrder_9"));
+	const FName Second(TEXT("nametestorder_10"));
+	EXPECT_NE(First, Second);
+	EXPECT_EQ(First.GetComparisonIndex(), Second.GetComparisonIndex());
+	EXPECT_EQ(First, FName(TEXT("NAMETESTORDER_9")));
+	EXPECT_EQ(GetTypeHash(First), GetTypeHash(FName(TEXT("NAMETESTORDER_9"))));
+	EXPECT_NE(First, FName(TEXT("NameTestOrder")));
+	EXPECT_TRUE(First < Second);
+	EXPECT_FALSE(Second < First);
+	EXPECT_TRUE(FName(TEXT("NameTestOrder")) < First);
+	EXPECT_EQ(Second.ToString(), TEXT("nametestorder_10"));
+	EXPECT_FALSE(FName(TEXT("None_1")).IsNone());
+	EXPECT_EQ(FName(TEXT("None_1")).ToString(), TEXT("None_1"));
+}
+
+TEST(NameTest, NumberedNamesShareOneTableEntry)
+{
+	FName(TEXT("NameTestShared_0"));
+	const uint32 Before = FName::GetNameTableMemorySize();
+	for (int32 Index = 0; Index < 1000; ++Index)
+	{
+		FName(*FString::Printf(TEXT("NameTestShared_%d"), Index));
+	}
+	EXPECT_EQ(FName::GetNameTableMemorySize(), Before);
+	FName(TEXT("NameTestSharedNot"));
+	EXPECT_GT(FName::GetNameTableMemorySize(), Before);
 }
 
 TEST(NameTest, ConcurrentCreationYieldsOneEntryPerName)

@@ -29,6 +29,20 @@ TEST(ObjectTest, NewObjectMakesUniqueNamesPerOuter)
 	EXPECT_EQ(FindObject<UTestComponent>(GetTransientPackage(), TEXT("Explicit")), nullptr);
 }
 
+TEST(ObjectTest, UniqueNamesAddNothingToTheNameTable)
+{
+	UPackage* Outer = CreatePackage(TEXT("/Temp/ObjectTest/ManyNames"));
+	NewObject<UTestComponent>(Outer);
+	const uint32 Before = FName::GetNameTableMemorySize();
+	// A game that makes objects all session long must not grow the name table with each one.
+	for (int32 Index = 0; Index < 1000; ++Index)
+	{
+		UTestComponent* Component = NewObject<UTestComponent>(Outer);
+		EXPECT_EQ(Component->GetFName().GetPlainNameString(), TEXT("TestComponent"));
+	}
+	EXPECT_EQ(FName::GetNameTableMemorySize(), Before);
+}
+
 TEST(ObjectTest, NameOuterAndClassAreSetBeforeTheConstructorBody)
 {
 	UPackage* Outer = CreatePackage(TEXT("/Temp/ObjectTest/Init"));
