@@ -56,11 +56,11 @@ int64 ResidentBytes()
 
 /**
  * The bytes the process's allocator hands out and has not had back (live data, without what it keeps for reuse);
- * -1 where the C library does not tell.
+ * -1 where the C library does not tell, or a sanitizer's allocator stands in for it.
  */
 int64 HeapInUseBytes()
 {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 	const struct mallinfo2 Info = mallinfo2();
 	return static_cast<int64>(Info.uordblks + Info.hblkhd);
 #else
@@ -277,10 +277,16 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		int64 CacheBytes = 0;
 		int32 CacheFiles = 0;
 		CacheSize(CacheBytes, CacheFiles);
-		std::printf("memory: game %.0f s, resident %.1f MiB, heap in use %.1f MiB, cache %.1f KiB in %d files, "
-					"live objects %d, requests on their way %d\n",
-					Play, ResidentBytes() / 1048576.0, HeapInUseBytes() / 1048576.0, CacheBytes / 1024.0, CacheFiles,
-					CountLiveObjects(), Monitor.GetPending());
+		const int64 HeapBytes = HeapInUseBytes();
+		char Heap[32] = "unknown";
+		if (HeapBytes >= 0)
+		{
+			std::snprintf(Heap, sizeof(Heap), "%.1f MiB", HeapBytes / 1048576.0);
+		}
+		std::printf("memory: game %.0f s, resident %.1f MiB, heap in use %s, cache %.1f KiB in %d files, live "
+					"objects %d, requests on their way %d\n",
+					Play, ResidentBytes() / 1048576.0, Heap, CacheBytes / 1024.0, CacheFiles, CountLiveObjects(),
+					Monitor.GetPending());
 		std::fflush(stdout);
 	};
 	while (PlayStart < 0.0 || World->GetTimeSeconds() - PlayStart < Options.Seconds)
