@@ -92,3 +92,17 @@ TEST(StringConvTest, MacrosAndNullTerminatedSources)
 	EXPECT_STREQ(FTCHARToUTF8(static_cast<const TCHAR*>(nullptr)).Get(), "");
 	EXPECT_EQ(FUTF8ToTCHAR(static_cast<const ANSICHAR*>(nullptr)).Length(), 0);
 }
+
+TEST(StringConvTest, LongAsciiRunsKeepEverySequenceAroundThem)
+{
+	// ASCII is taken 16 bytes at a time, so sequences and invalid bytes fall at every offset of a block here.
+	for (size_t Prefix = 0; Prefix < 40; ++Prefix)
+	{
+		const std::string Ascii(Prefix, 'a');
+		const std::u16string Ascii16(Prefix, u'a');
+		EXPECT_EQ(FromUtf8(Ascii + "\xC3\xA9" + Ascii), Ascii16 + u"\u00e9" + Ascii16) << Prefix;
+		EXPECT_EQ(FromUtf8(Ascii + "\xF0\x9F\x98\x80" + Ascii + "z"), Ascii16 + u"\U0001F600" + Ascii16 + u"z")
+			<< Prefix;
+		EXPECT_EQ(FromUtf8(Ascii + "\xFF" + Ascii), Ascii16 + u"\uFFFD" + Ascii16) << Prefix;
+	}
+}

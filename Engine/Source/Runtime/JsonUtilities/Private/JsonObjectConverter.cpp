@@ -4,7 +4,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -27,6 +26,21 @@ uint32 HashIgnoringCase(const TCHAR* Name, int32 Length)
 	const uint32 Hash =
 		static_cast<uint32>(Length) * 0x9E3779B1u ^ First * 0x85EBCA77u ^ Middle * 0xC2B2AE3Du ^ Last * 0x27D4EB2Fu;
 	return Hash ^ (Hash >> 16);
+}
+
+/** Whether two names of Length characters are equal when ASCII letters are compared without case. */
+bool NamesEqualIgnoringCase(const TCHAR* A, const TCHAR* B, int32 Length)
+{
+	for (int32 Index = 0; Index < Length; ++Index)
+	{
+		// Unequal characters may only be one letter in both cases, which or-ing 0x20 makes the same lower-case one.
+		const uint32 FoldedA = static_cast<uint32>(A[Index]) | 0x20u;
+		if (A[Index] != B[Index] && (FoldedA != (static_cast<uint32>(B[Index]) | 0x20u) || FoldedA - 'a' >= 26u))
+		{
+			return false;
+		}
+	}
+	return true;
 }
 
 /** How a property is read, found once per property and conversion rather than for every value. */
@@ -139,11 +153,7 @@ struct FJsonToStructContext
 					return INDEX_NONE;
 				}
 				const FReadProperty& Read = Properties[Entry - 1];
-				// Most answers spell names as the properties do, so the exact compare comes first. Property names hold
-				// no null character, so a bounded compare that stops at one still tells them apart.
-				if (Read.Name.Len() == Length &&
-					(std::memcmp(*Read.Name, Name, static_cast<size_t>(Length) * sizeof(TCHAR)) == 0 ||
-					 FCString::Strnicmp(*Read.Name, Name, Length) == 0))
+				if (Read.Name.Len() == Length && NamesEqualIgnoringCase(*Read.Name, Name, Length))
 				{
 					return Read.Group;
 				}

@@ -1,5 +1,7 @@
 #include "Containers/StringConv.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr uint32 ReplacementCharacter = 0xFFFD;
@@ -16,6 +18,14 @@ void AppendCodePoint(uint32 CodePoint, TArray<TCHAR>& Out)
 		Out.Add(static_cast<TCHAR>(0xD800 + (CodePoint >> 10)));
 		Out.Add(static_cast<TCHAR>(0xDC00 + (CodePoint & 0x3FF)));
 	}
+}
+
+/** Whether none of the 16 bytes at Bytes has its high bit set. */
+bool IsAsciiBlock(const uint8* Bytes)
+{
+	uint64 Words[2];
+	std::memcpy(Words, Bytes, sizeof(Words));
+	return ((Words[0] | Words[1]) & 0x8080808080808080ull) == 0;
 }
 } // namespace
 
@@ -68,8 +78,12 @@ void AppendUTF16(const ANSICHAR* Source, int32 Len, TArray<TCHAR>& Out)
 	int32 Index = 0;
 	while (Index < Len)
 	{
-		// Runs of ASCII, most of any JSON or HTML text, are widened in one pass.
+		// Runs of ASCII, most of any JSON or HTML text, are found 16 bytes at a time and widened in one pass.
 		int32 RunEnd = Index;
+		while (RunEnd + 16 <= Len && IsAsciiBlock(Bytes + RunEnd))
+		{
+			RunEnd += 16;
+		}
 		while (RunEnd < Len && Bytes[RunEnd] < 0x80)
 		{
 			++RunEnd;

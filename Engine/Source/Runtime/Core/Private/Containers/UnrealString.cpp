@@ -200,7 +200,12 @@ FString& FString::Append(const TCHAR* Text, int32 Count)
 	{
 		return *this;
 	}
-	if (Data.Num() > 0)
+	if (Data.Num() == 0)
+	{
+		// The text and its terminator in one allocation of their size, as most strings are made once.
+		Data.Reserve(Count + 1);
+	}
+	else
 	{
 		Data.Pop(false); // keeps the buffer, so a Text inside it stays valid
 	}

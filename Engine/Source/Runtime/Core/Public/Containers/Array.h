@@ -632,8 +632,16 @@ private:
 		ElementType* NewData = nullptr;
 		if (NewMax > 0)
 		{
-			NewData = static_cast<ElementType*>(::operator new(static_cast<SIZE_T>(NewMax) * sizeof(ElementType),
-															   std::align_val_t(alignof(ElementType))));
+			const SIZE_T Bytes = static_cast<SIZE_T>(NewMax) * sizeof(ElementType);
+			// The aligned form costs a check and a slower allocator path that most element types do not need.
+			if constexpr (alignof(ElementType) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+			{
+				NewData = static_cast<ElementType*>(::operator new(Bytes, std::align_val_t(alignof(ElementType))));
+			}
+			else
+			{
+				NewData = static_cast<ElementType*>(::operator new(Bytes));
+			}
 			if constexpr (std::is_trivially_copyable_v<ElementType>)
 			{
 				if (ArrayNum > 0)
@@ -672,7 +680,14 @@ private:
 	{
 		if (Data)
 		{
-			::operator delete(Data, std::align_val_t(alignof(ElementType)));
+			if constexpr (alignof(ElementType) > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+			{
+				::operator delete(Data, std::align_val_t(alignof(ElementType)));
+			}
+			else
+			{
+				::operator delete(Data);
+			}
 			Data = nullptr;
 		}
 	}

@@ -11,6 +11,17 @@ namespace UE::Json::Private
 {
 bool IsWellFormedUtf16(const TCHAR* Text, rapidjson::SizeType Length)
 {
+	// Most strings hold no surrogate at all, which a scan without an early exit, that the compiler vectorizes, shows
+	// fast.
+	uint32 Surrogates = 0;
+	for (rapidjson::SizeType Index = 0; Index < Length; ++Index)
+	{
+		Surrogates |= (Text[Index] & 0xF800u) == 0xD800u;
+	}
+	if (Surrogates == 0)
+	{
+		return true;
+	}
 	for (rapidjson::SizeType Index = 0; Index < Length; ++Index)
 	{
 		const char16_t Unit = Text[Index];
