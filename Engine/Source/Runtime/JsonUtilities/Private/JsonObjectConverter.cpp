@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <memory>
 
 namespace
 {
@@ -164,26 +164,35 @@ struct FJsonToStructContext
 	/** Made once per structure and conversion: an array of many elements of one structure reads the same list. */
 	const FReadStruct& StructOf(const UStruct& Struct)
 	{
-		const auto [Found, bNew] = ReadStructs.try_emplace(&Struct);
-		FReadStruct& Read = Found->second;
-		if (bNew)
+		// A conversion meets few structures, so a short list finds them sooner than a hash map does.
+		for (const FKnownStruct& Known : ReadStructs)
 		{
-			for (TFieldIterator<FProperty> It(&Struct); It; ++It)
+			if (Known.Struct == &Struct)
 			{
-				FProperty* Property = *It;
-				if ((CheckFlags == 0 || Property->HasAnyPropertyFlags(EPropertyFlags(CheckFlags))) &&
-					!Property->HasAnyPropertyFlags(EPropertyFlags(SkipFlags)))
-				{
-					AddProperty(Read, Property);
-				}
+				return *Known.Read;
 			}
-			BuildGroupSlots(Read);
 		}
+		FReadStruct& Read = *ReadStructs[ReadStructs.Add(FKnownStruct{&Struct, std::make_unique<FReadStruct>()})].Read;
+		for (TFieldIterator<FProperty> It(&Struct); It; ++It)
+		{
+			FProperty* Property = *It;
+			if ((CheckFlags == 0 || Property->HasAnyPropertyFlags(EPropertyFlags(CheckFlags))) &&
+				!Property->HasAnyPropertyFlags(EPropertyFlags(SkipFlags)))
+			{
+				AddProperty(Read, Property);
+			}
+		}
+		BuildGroupSlots(Read);
 		return Read;
 	}
 
-	/** Node-based, so that the list a reader walks stays in place while a nested structure adds its own. */
-	std::unordered_map<const UStruct*, FReadStruct> ReadStructs;
+	struct FKnownStruct
+	{
+		const UStruct* Struct = nullptr;
+		/** On the heap, so that the list a reader walks stays in place while a nested structure adds its own. */
+		std::unique_ptr<FReadStruct> Read;
+	};
+	TArray<FKnownStruct> ReadStructs;
 
 	/** For each structure being read from a document, the last member of each group, or no value. */
 	TArray<FJsonDocumentValue> MemberScratch;
