@@ -42,6 +42,8 @@ def parse_arguments(arguments):
     parser.add_argument("--faults", type=float, default=0.0, metavar="SHARE",
                         help="share of requests, 0 to 1, that meet a fault (default: 0)")
     parser.add_argument("--seed", type=int, default=1, help="seed of the fault draws (default: %(default)s)")
+    parser.add_argument("--parent-pid", type=int, default=0, metavar="PID",
+                        help="stop once the process PID, which started the service, has ended")
     parser.add_argument("--reset", action="store_true", help="set the data folder up afresh before starting")
     parser.add_argument("--setup-only", action="store_true", help="set the data folder up, then stop")
     parser.add_argument("--dump", action="store_true", help="print what the game reported, then stop")
@@ -154,6 +156,14 @@ def serve(options):
 
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+    if options.parent_pid:
+        # A game that died before it could stop the service must not leave it listening.
+        def watch_parent():
+            while not stopping.wait(0.5):
+                if os.getppid() != options.parent_pid:
+                    stop(None, None)
+
+        threading.Thread(target=watch_parent, daemon=True).start()
     print(f"VantoroSDK local ad service on {server.base_url}/graphql"
           + (f" (faults on {options.faults:.0%} of requests, seed {options.seed})" if options.faults else ""),
           flush=True)

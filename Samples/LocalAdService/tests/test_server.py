@@ -4,12 +4,14 @@ import base64
 import http.client
 import io
 import json
+import os
 import signal
 import socket
 import ssl
 import stat
 import subprocess
 import sys
+import textwrap
 import threading
 import time
 import unittest
@@ -213,6 +215,29 @@ class CommandLineTest(ServiceTestCase):
         as_json = self.run_service("--data-dir", str(data_dir), "--dump", "--json")
         self.assertEqual([row["operation"] for row in json.loads(as_json.stdout)["requests"]], ["GetGameDetails"])
 
+    def test_a_service_whose_parent_ended_stops(self):
+        data_dir = self.folder / "orphan"
+        service_file = data_dir / "service.json"
+        # The parent starts the service, waits until it listens, tells its pid and ends without stopping it.
+        parent = subprocess.run([sys.executable, "-c", textwrap.dedent(f"""
+            import os, subprocess, sys, time
+            child = subprocess.Popen([sys.executable, {str(SERVICE_DIR / "local_ad_service.py")!r}, "--data-dir",
+                                      {str(data_dir)!r}, "--port", "0", "--parent-pid", str(os.getpid())],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 60
+            while not os.path.exists({str(service_file)!r}) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            print(child.pid)
+            """)], capture_output=True, text=True, timeout=90)
+        self.assertEqual(parent.returncode, 0, parent.stderr)
+        pid = int(parent.stdout)
+        self.addCleanup(lambda: _kill_quietly(pid))
+        deadline = time.monotonic() + 30
+        while _is_running(pid) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertFalse(_is_running(pid), "the service outlived the process that started it")
+        self.assertFalse(service_file.exists())
+
     def test_bad_command_lines(self):
         taken = socket.socket()
         self.addCleanup(taken.close)
@@ -226,3 +251,23 @@ class CommandLineTest(ServiceTestCase):
                 result = self.run_service(*arguments)
                 self.assertNotEqual(result.returncode, 0)
                 self.assertTrue(result.stderr)
+
+
+def _is_running(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    # An ended child of init can linger as a zombie for a moment; it no longer runs.
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat_file:
+            return stat_file.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def _kill_quietly(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass

@@ -14,6 +14,7 @@
 #include "Serialization/JsonSerializer.h"
 #include "ShowcaseGame.h"
 #include "ShowcaseLevel.h"
+#include "QuitRequest.h"
 #include "ShowcaseOptions.h"
 #include "ShowcaseReadBack.h"
 #include "ShowcaseReport.h"
@@ -149,6 +150,9 @@ int main(int Argc, char** Argv)
 	const FString OutputDir = FPaths::ProjectSavedDir() / TEXT("Showcase");
 	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*OutputDir);
 
+	// From here on a signal ends play rather than the program, so the local service is always stopped.
+	const FQuitRequest Quit;
+
 	FShowcaseRoadSettings RoadSettings;
 	RoadSettings.DemoEmail = ConfigString(ShowcaseSection, TEXT("DemoEmail"));
 	RoadSettings.DemoPassword = ConfigString(ShowcaseSection, TEXT("DemoPassword"));
@@ -195,7 +199,7 @@ int main(int Argc, char** Argv)
 	Print(FString::Printf(TEXT("Playing %.0f s of game time%s..."), Options.Seconds,
 						  Options.bRealtime ? TEXT(" at the wall clock") : TEXT("")));
 
-	const FShowcaseGameRecord Game = RunShowcaseGame(Options, RoadSettings);
+	const FShowcaseGameRecord Game = RunShowcaseGame(Options, RoadSettings, Quit);
 	for (const FString& Event : Game.RoadEvents)
 	{
 		Print(TEXT("  ") + Event);

@@ -49,8 +49,14 @@ pid_t Spawn(const FString& ServiceDir, const std::vector<std::string>& Arguments
 	posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 	posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 	posix_spawn_file_actions_adddup2(&Actions, STDOUT_FILENO, STDERR_FILENO);
+	// A group of its own keeps a terminal's Ctrl-C from the service: the game ends play, reads back, then stops it.
+	posix_spawnattr_t Attributes;
+	posix_spawnattr_init(&Attributes);
+	posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
+	posix_spawnattr_setpgroup(&Attributes, 0);
 	pid_t Pid = -1;
-	const int Result = posix_spawn(&Pid, Python, &Actions, nullptr, Argv.data(), environ);
+	const int Result = posix_spawn(&Pid, Python, &Actions, &Attributes, Argv.data(), environ);
+	posix_spawnattr_destroy(&Attributes);
 	posix_spawn_file_actions_destroy(&Actions);
 	if (Result != 0)
 	{
@@ -107,7 +113,7 @@ bool FLocalAdServiceProcess::Start(double Faults, int32 Seed, FLocalAdServiceEnd
 	// lives in the game's save and the demo user in the campaign, so a second run still logs in by itself.
 	Pid = Spawn(ServiceDir,
 				{"--data-dir", Utf8(DataDir), "--port", "0", "--port-file", Utf8(PortFile), "--reset", "--faults",
-				 std::to_string(Faults), "--seed", std::to_string(Seed)},
+				 std::to_string(Faults), "--seed", std::to_string(Seed), "--parent-pid", std::to_string(getpid())},
 				LogFile, Error);
 	if (Pid < 0)
 	{

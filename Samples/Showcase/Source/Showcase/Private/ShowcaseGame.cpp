@@ -175,7 +175,8 @@ void CountOnScreenFailures(FEngineHost& Host, int32& Count)
 }
 } // namespace
 
-FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShowcaseRoadSettings& RoadSettings)
+FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShowcaseRoadSettings& RoadSettings,
+									const FQuitRequest& Quit)
 {
 	FShowcaseGameRecord Record;
 	Record.GameSeconds = Options.Seconds;
@@ -289,7 +290,7 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 					Monitor.GetPending());
 		std::fflush(stdout);
 	};
-	while (PlayStart < 0.0 || World->GetTimeSeconds() - PlayStart < Options.Seconds)
+	while ((PlayStart < 0.0 || World->GetTimeSeconds() - PlayStart < Options.Seconds) && !Quit.IsRequested())
 	{
 		const double FrameStart = RealSeconds();
 		const double Now = World->GetTimeSeconds();
@@ -345,9 +346,17 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		}
 	}
 
-	if (Options.MemoryReportEverySeconds > 0.0 && NextMemoryReport <= Options.Seconds)
+	if (Quit.IsRequested())
 	{
-		ReportMemory(Options.Seconds);
+		Record.StoppedBy = Quit.GetSignalName();
+		Record.GameSeconds = PlayStart < 0.0 ? 0.0 : World->GetTimeSeconds() - PlayStart;
+		std::printf("%s: play ends after %.1f s of game time; the road still finishes\n",
+					TCHAR_TO_UTF8(*Record.StoppedBy), Record.GameSeconds);
+		std::fflush(stdout);
+	}
+	if (Options.MemoryReportEverySeconds > 0.0 && NextMemoryReport <= Record.GameSeconds)
+	{
+		ReportMemory(Record.GameSeconds);
 	}
 
 	if (TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> Config = Subsystem->GetGameAdvertisementConfig())

@@ -17,6 +17,7 @@ FShowcaseResult FromGame(const FShowcaseGameRecord& Game)
 {
 	FShowcaseResult Result;
 	Result.GameSeconds = Game.GameSeconds;
+	Result.StoppedBy = Game.StoppedBy;
 	Result.LoadingSeconds = Game.LoadingSeconds;
 	Result.RealSeconds = Game.RealSeconds;
 	Result.UserEmail = Game.UserEmail;

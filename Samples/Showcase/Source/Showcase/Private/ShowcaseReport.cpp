@@ -68,6 +68,10 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 						 Result.bRealtime ? TEXT("wall clock") : TEXT("fast fixed steps"),
 						 Result.bLocalService ? TEXT("the local ad service at ") : TEXT("the service at "),
 						 *Result.Endpoint));
+	if (!Result.StoppedBy.IsEmpty())
+	{
+		Line(FString::Printf(TEXT("Play was ended early by %s."), *Result.StoppedBy));
+	}
 	if (Result.Faults > 0.0)
 	{
 		Line(FString::Printf(TEXT("The local service failed %.0f %% of its requests on purpose."),
@@ -149,6 +153,7 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 {
 	const TSharedRef<FJsonObject> Root = MakeShared<FJsonObject>();
 	Root->SetNumberField(TEXT("gameSeconds"), Result.GameSeconds);
+	Root->SetStringField(TEXT("stoppedBy"), Result.StoppedBy);
 	Root->SetNumberField(TEXT("loadingSeconds"), Result.LoadingSeconds);
 	Root->SetNumberField(TEXT("realSeconds"), Result.RealSeconds);
 	Root->SetBoolField(TEXT("realtime"), Result.bRealtime);
@@ -241,6 +246,10 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 {
 	TArray<FString> Problems;
+	if (!Result.StoppedBy.IsEmpty())
+	{
+		Problems.Add(FString::Printf(TEXT("play was ended early by %s"), *Result.StoppedBy));
+	}
 	if (Result.DuplicateSamples > 0)
 	{
 		Problems.Add(FString::Printf(TEXT("%d samples were stored more than once"), Result.DuplicateSamples));

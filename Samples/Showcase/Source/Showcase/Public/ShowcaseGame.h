@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "PluginFrameShare.h"
+#include "QuitRequest.h"
 #include "ShowcaseLevel.h"
 #include "ShowcaseOptions.h"
 #include "ShowcaseRoad.h"
@@ -34,11 +35,17 @@ struct FShowcaseGameRecord
 	TArray<FString> Failures;
 	FFrameTimeFigures PluginShare;
 	FFrameTimeFigures WholeFrame;
+	/** The game time played: the options' unless a signal ended play early. */
 	double GameSeconds = 0.0;
+	/** The signal that ended play early; empty when play ran its time. */
+	FString StoppedBy;
 	/** Game time spent loading (logging in, the first serves) before play began. */
 	double LoadingSeconds = 0.0;
 	double RealSeconds = 0.0;
 };
 
-/** Plays the showcase's level for the options' game time and returns what the game saw. */
-FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShowcaseRoadSettings& RoadSettings);
+/**
+ * Plays the showcase's level for the options' game time, or until Quit is requested, and returns what the game saw.
+ */
+FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShowcaseRoadSettings& RoadSettings,
+									const FQuitRequest& Quit);

@@ -51,6 +51,8 @@ struct FShowcaseFrameFigures
 struct FShowcaseResult
 {
 	double GameSeconds = 0.0;
+	/** The signal that ended play early; empty when play ran its time. */
+	FString StoppedBy;
 	double LoadingSeconds = 0.0;
 	double RealSeconds = 0.0;
 	bool bRealtime = false;
