@@ -23,5 +23,8 @@ public class VantoroSDK : ModuleRules
 				"OpenSSL",
 			}
 		);
+
+		// Answers are read in place with RapidJSON, the engine's third-party copy.
+		PrivateDependencyModuleNames.Add("RapidJSON");
 	}
 }

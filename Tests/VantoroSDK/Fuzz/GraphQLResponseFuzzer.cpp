@@ -1,9 +1,9 @@
 // libFuzzer target: arbitrary answer bodies through the transport's parse and decode of a game answer, and the
-// document that decode reads in place checked against the engine's tree of the same text.
+// plug-in's answer reader checked against the engine's tree and converter on the same text.
 #include "API/API.h"
 #include "API/CompletedAnswer.h"
 #include "API/Data/GameAPIDataStructs.h"
-#include "JsonConversionDifference.h"
+#include "AnswerReaderDifference.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,34 +22,12 @@ void AbortOnDifference(const std::string& Difference, const char* What)
 	}
 }
 
-/** Both forms of the text must parse alike, and every object in reach of the decode must convert alike. */
-void CompareDocumentWithTree(const FString& Text)
+/** The reader must accept, log and fill as the engine does, for the game answer and for its data as a game. */
+void CompareReaderWithEngine(const FString& Text)
 {
-	AbortOnDifference(JsonDocumentDifference::ParseDifference(Text), "parse");
-
-	TSharedPtr<FJsonObject> Tree;
-	FJsonDocument Document;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Text), Tree) || !Document.Parse(FString(Text)))
-	{
-		return;
-	}
-	using JsonConversionDifference::ConversionDifference;
-	for (const bool bStrictMode : {false, true})
-	{
-		AbortOnDifference(ConversionDifference(Document.GetRoot(), Tree.ToSharedRef(), FGameResponse::StaticStruct(), 0,
-											   0, bStrictMode),
-						  "root");
-		const TSharedPtr<FJsonObject>* Data = nullptr;
-		if (Tree->TryGetObjectField(TEXT("data"), Data))
-		{
-			AbortOnDifference(ConversionDifference(Document.GetRoot().FindField(TEXT("data")), Data->ToSharedRef(),
-												   FGameResponse::StaticStruct(), 0, 0, bStrictMode),
-							  "data");
-			AbortOnDifference(ConversionDifference(Document.GetRoot().FindField(TEXT("data")), Data->ToSharedRef(),
-												   FGameData::StaticStruct(), 0, 0, bStrictMode),
-							  "data as a game");
-		}
-	}
+	using AnswerReaderDifference::AnswerDifference;
+	AbortOnDifference(AnswerDifference(Text, FGameResponse::StaticStruct()), "game answer");
+	AbortOnDifference(AnswerDifference(Text, FGameData::StaticStruct()), "data as a game");
 }
 } // namespace
 
@@ -71,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	{
 		std::abort();
 	}
-	CompareDocumentWithTree(Response->GetContentAsString());
+	CompareReaderWithEngine(Response->GetContentAsString());
 	return 0;
 }

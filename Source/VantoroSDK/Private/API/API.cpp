@@ -9,6 +9,7 @@
 #include "Serialization/JsonWriter.h"
 
 #include "ClientSettings.h"
+#include "Json/VantJsonAnswerReader.h"
 
 #include <openssl/crypto.h>
 #include <openssl/err.h>
@@ -364,7 +365,8 @@ TSharedRef<IHttpRequest, ESPMode::ThreadSafe> API::CreateGraphQLRequest(const FS
 	return Request;
 }
 
-FJsonDocumentValue API::ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded, FJsonDocument& OutDocument)
+bool API::ReadAnswer(const FHttpResponsePtr& Response, bool bSucceeded, const UStruct* Struct, void* OutStruct,
+					 const FString& SelectedRootField)
 {
 	// The status test is one unsigned comparison: everything below 200 wraps round to a large number.
 	if (!bSucceeded || !Response.IsValid() || static_cast<uint32>(Response->GetResponseCode() - 200) > 6u)
@@ -373,7 +375,7 @@ FJsonDocumentValue API::ReadGraphQLData(const FHttpResponsePtr& Response, bool b
 		{
 			GEngine->AddOnScreenDebugMessage(-1, 2.0f, FColor::Red, TEXT("Request Failed"));
 		}
-		return FJsonDocumentValue();
+		return false;
 	}
 
 	const int64 MaxBytes = FClientSettings::Load().MaxGraphQLResponseBytes;
@@ -382,82 +384,20 @@ FJsonDocumentValue API::ReadGraphQLData(const FHttpResponsePtr& Response, bool b
 		UE_LOG(LogTemp, Error,
 			   TEXT("GraphQL response of %d bytes is larger than MaxGraphQLResponseBodySize (%lld bytes)."),
 			   Response->GetContent().Num(), static_cast<long long>(MaxBytes));
-		return FJsonDocumentValue();
+		return false;
 	}
 
-	// The answer is read in place: a caller wants only its structure, never the engine's value tree of it.
-	if (!OutDocument.Parse(Response->GetContentAsString()) || OutDocument.GetRoot().GetType() != EJson::Object)
+	FVantJsonAnswerReader Reader;
+	if (!Reader.Read(Response->GetContentAsString()))
 	{
-		UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON response."));
-		return FJsonDocumentValue();
+		return false;
 	}
-	const FJsonDocumentValue Root = OutDocument.GetRoot();
-
-	// Messages are read as FJsonObject::GetStringField reads them, with its log lines for other kinds.
-	FString Errors;
-	if (const FJsonDocumentValue ErrorsField = Root.FindField(TEXT("errors")); ErrorsField.IsValid())
+	if (!Reader.Decode(Struct, OutStruct, SelectedRootField))
 	{
-		if (ErrorsField.GetType() == EJson::Array)
-		{
-			for (int32 Index = 0; Index < ErrorsField.Num(); ++Index)
-			{
-				const FJsonDocumentValue Message = ErrorsField.GetElement(Index).FindField(TEXT("message"));
-				if (Message.IsValid())
-				{
-					Errors += Message.ToJsonValue()->AsString();
-					Errors += TEXT("; ");
-				}
-			}
-		}
-		else
-		{
-			Errors = ErrorsField.ToJsonValue()->AsString();
-		}
+		UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON 'data' to type T."));
+		return false;
 	}
-	if (!Errors.IsEmpty())
-	{
-		UE_LOG(LogTemp, Error, TEXT("GraphQL Errors: %s"), *Errors);
-		return FJsonDocumentValue();
-	}
-
-	const FJsonDocumentValue Data = Root.FindField(TEXT("data"));
-	if (Data.GetType() != EJson::Object)
-	{
-		UE_LOG(LogTemp, Error, TEXT("JSON response does not contain a 'data' field."));
-		return FJsonDocumentValue();
-	}
-	return Data;
-}
-
-void API::ReportUndecodableData()
-{
-	UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON 'data' to type T."));
-}
-
-bool API::DecodeData(const FJsonDocumentValue& Data, const UStruct* Struct, void* OutStruct,
-					 const FString& SelectedRootField)
-{
-	if (SelectedRootField.IsEmpty())
-	{
-		return FJsonObjectConverter::JsonObjectToUStruct(Data, Struct, OutStruct, 0, 0, false, nullptr);
-	}
-	const FProperty* OnlyProperty = nullptr;
-	int32 PropertyCount = 0;
-	for (TFieldIterator<FProperty> It(Struct); It; ++It)
-	{
-		OnlyProperty = *It;
-		++PropertyCount;
-	}
-	checkf(PropertyCount == 1, TEXT("A selected root field goes into the one property of %s, which has %d."),
-		   *Struct->GetName(), PropertyCount);
-
-	// The selecting operations answer with one small record or a flag, so the renamed member goes the tree's way.
-	const TSharedRef<FJsonObject> Selected = MakeShared<FJsonObject>();
-	if (const FJsonDocumentValue Value = Data.FindField(SelectedRootField); Value.IsValid())
-	{
-		Selected->SetField(OnlyProperty->GetName(), Value.ToJsonValue());
-	}
-	return FJsonObjectConverter::JsonObjectToUStruct(Selected, Struct, OutStruct, 0, 0, false, nullptr, nullptr);
+	return true;
 }
 
 FString API::AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,

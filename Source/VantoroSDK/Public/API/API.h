@@ -3,7 +3,6 @@
 #include "CoreMinimal.h"
 #include "API/Data/GameAPIDataStructs.h"
 #include "API/Data/VantAPICredentials.h"
-#include "Dom/JsonDocument.h"
 #include "Dom/JsonObject.h"
 #include "Engine/Engine.h"
 #include "HttpModule.h"
@@ -96,17 +95,9 @@ public:
 									  const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
 	{
 		(void)Request;
-		FJsonDocument Document;
-		const FJsonDocumentValue Data = ReadGraphQLData(Response, bSucceeded, Document);
-		if (!Data.IsValid())
-		{
-			Callback(T(), false);
-			return;
-		}
 		T Decoded;
-		if (!DecodeData(Data, T::StaticStruct(), &Decoded, SelectedRootField))
+		if (!ReadAnswer(Response, bSucceeded, T::StaticStruct(), &Decoded, SelectedRootField))
 		{
-			ReportUndecodableData();
 			Callback(T(), false);
 			return;
 		}
@@ -118,23 +109,16 @@ private:
 	struct FSigningKey;
 
 	/**
-	 * The "data" object of a completed request, read in place from OutDocument, or no value after showing or logging
-	 * why there is none: a failed request or a status outside 200 to 206, a body that is no JSON object, GraphQL
-	 * errors, or no "data" object.
+	 * Fills OutStruct from the "data" object of a completed request, by name, or Struct's one property from the member
+	 * SelectedRootField of "data" when that is not empty. False after showing or logging why: a failed request or a
+	 * status outside 200 to 206, a body over the size limit or that is no JSON object, GraphQL errors, no "data"
+	 * object, or data that does not fit Struct.
 	 */
-	static FJsonDocumentValue ReadGraphQLData(const FHttpResponsePtr& Response, bool bSucceeded,
-											  FJsonDocument& OutDocument);
+	static bool ReadAnswer(const FHttpResponsePtr& Response, bool bSucceeded, const UStruct* Struct, void* OutStruct,
+						   const FString& SelectedRootField);
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateGraphQLRequest(const FString& Query,
 																	   const FGraphQLVariables& Variables,
 																	   const FString& OperationName);
-	static void ReportUndecodableData();
-	/**
-	 * Fills OutStruct from Data by name when SelectedRootField is empty; otherwise fills Struct's one property from
-	 * the member SelectedRootField of Data, leaving it alone when Data lacks that member. False when the converter
-	 * fails.
-	 */
-	static bool DecodeData(const FJsonDocumentValue& Data, const UStruct* Struct, void* OutStruct,
-						   const FString& SelectedRootField);
 
 	FString Base64EncodedAuthorizationToken(const FString& Query, const FString& CanonicalVariables,
 											const FString& InAPIKey, const FSigningKey& Key,

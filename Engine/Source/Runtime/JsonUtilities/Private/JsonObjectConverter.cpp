@@ -9,40 +9,6 @@
 
 namespace
 {
-/**
- * A hash of a name that names differing only in ASCII case share: or-ing 0x20 folds the letters, and the few other
- * characters it pairs up are told apart by the compare. Three characters and the length tell a structure's few
- * property names apart well enough, and cost the same for long names.
- */
-uint32 HashIgnoringCase(const TCHAR* Name, int32 Length)
-{
-	if (Length == 0)
-	{
-		return 0;
-	}
-	const uint32 First = static_cast<uint32>(Name[0]) | 0x20u;
-	const uint32 Middle = static_cast<uint32>(Name[Length / 2]) | 0x20u;
-	const uint32 Last = static_cast<uint32>(Name[Length - 1]) | 0x20u;
-	const uint32 Hash =
-		static_cast<uint32>(Length) * 0x9E3779B1u ^ First * 0x85EBCA77u ^ Middle * 0xC2B2AE3Du ^ Last * 0x27D4EB2Fu;
-	return Hash ^ (Hash >> 16);
-}
-
-/** Whether two names of Length characters are equal when ASCII letters are compared without case. */
-bool NamesEqualIgnoringCase(const TCHAR* A, const TCHAR* B, int32 Length)
-{
-	for (int32 Index = 0; Index < Length; ++Index)
-	{
-		// Unequal characters may only be one letter in both cases, which or-ing 0x20 makes the same lower-case one.
-		const uint32 FoldedA = static_cast<uint32>(A[Index]) | 0x20u;
-		if (A[Index] != B[Index] && (FoldedA != (static_cast<uint32>(B[Index]) | 0x20u) || FoldedA - 'a' >= 26u))
-		{
-			return false;
-		}
-	}
-	return true;
-}
-
 /** How a property is read, found once per property and conversion rather than for every value. */
 enum class EReadAs : uint8
 {
@@ -126,39 +92,12 @@ struct FJsonToStructContext
 		FPropertyRead Read;
 		FString Name;
 		uint32 NameHash = 0;
-		/** Properties whose names differ only in case read the same member, so they share a group. */
-		int32 Group = 0;
 	};
 
-	/**
-	 * The properties of a structure that the flags let through, and a table that finds a member name's group: a
-	 * document's members are matched to the properties, where a tree's properties are looked up among its members.
-	 */
+	/** The properties of a structure that the flags let through. */
 	struct FReadStruct
 	{
 		TArray<FReadProperty> Properties;
-		int32 NumGroups = 0;
-		/** Open addressing by HashIgnoringCase; each slot holds the index of a group's first property plus one. */
-		TArray<int32> GroupSlots;
-
-		/** The group of the properties named Name without regard to case, or INDEX_NONE. */
-		int32 FindGroup(const TCHAR* Name, int32 Length) const
-		{
-			const uint32 Mask = static_cast<uint32>(GroupSlots.Num() - 1);
-			for (uint32 Slot = HashIgnoringCase(Name, Length) & Mask;; Slot = (Slot + 1) & Mask)
-			{
-				const int32 Entry = GroupSlots[static_cast<int32>(Slot)];
-				if (Entry == 0)
-				{
-					return INDEX_NONE;
-				}
-				const FReadProperty& Read = Properties[Entry - 1];
-				if (Read.Name.Len() == Length && NamesEqualIgnoringCase(*Read.Name, Name, Length))
-				{
-					return Read.Group;
-				}
-			}
-		}
 	};
 
 	/** Made once per structure and conversion: an array of many elements of one structure reads the same list. */
@@ -179,10 +118,11 @@ struct FJsonToStructContext
 			if ((CheckFlags == 0 || Property->HasAnyPropertyFlags(EPropertyFlags(CheckFlags))) &&
 				!Property->HasAnyPropertyFlags(EPropertyFlags(SkipFlags)))
 			{
-				AddProperty(Read, Property);
+				FReadProperty Added{FPropertyRead(Property), Property->GetName(), 0};
+				Added.NameHash = GetTypeHash(Added.Name);
+				Read.Properties.Add(MoveTemp(Added));
 			}
 		}
-		BuildGroupSlots(Read);
 		return Read;
 	}
 
@@ -193,9 +133,6 @@ struct FJsonToStructContext
 		std::unique_ptr<FReadStruct> Read;
 	};
 	TArray<FKnownStruct> ReadStructs;
-
-	/** For each structure being read from a document, the last member of each group, or no value. */
-	TArray<FJsonDocumentValue> MemberScratch;
 
 	/** Filled on the way out of a failure, innermost segment first, so a success never builds it. */
 	FString FailPath;
@@ -212,69 +149,13 @@ struct FJsonToStructContext
 	void PrependIndex(int32 Index) { FailPath = FString::Printf(TEXT("[%d]"), Index) + Separator() + FailPath; }
 
 	const TCHAR* Separator() const { return FailPath.IsEmpty() || FailPath[0] == TEXT('[') ? TEXT("") : TEXT("."); }
-
-private:
-	static void AddProperty(FReadStruct& Read, FProperty* Property)
-	{
-		FReadProperty Added{FPropertyRead(Property), Property->GetName(), 0, Read.NumGroups};
-		Added.NameHash = GetTypeHash(Added.Name);
-		for (const FReadProperty& Earlier : Read.Properties)
-		{
-			if (Earlier.Name.Equals(Added.Name, ESearchCase::IgnoreCase))
-			{
-				Added.Group = Earlier.Group;
-				break;
-			}
-		}
-		if (Added.Group == Read.NumGroups)
-		{
-			++Read.NumGroups;
-		}
-		Read.Properties.Add(MoveTemp(Added));
-	}
-
-	/** At most a quarter full, so that a probe for a name that is no property ends soon. */
-	static void BuildGroupSlots(FReadStruct& Read)
-	{
-		int32 Slots = 8;
-		while (Slots < 4 * Read.NumGroups)
-		{
-			Slots *= 2;
-		}
-		Read.GroupSlots.Init(0, Slots);
-		const uint32 Mask = static_cast<uint32>(Slots - 1);
-		int32 NextGroup = 0;
-		for (int32 Index = 0; Index < Read.Properties.Num(); ++Index)
-		{
-			const FReadProperty& Property = Read.Properties[Index];
-			if (Property.Group != NextGroup)
-			{
-				continue;
-			}
-			++NextGroup;
-			uint32 Slot = HashIgnoringCase(*Property.Name, Property.Name.Len()) & Mask;
-			while (Read.GroupSlots[static_cast<int32>(Slot)] != 0)
-			{
-				Slot = (Slot + 1) & Mask;
-			}
-			Read.GroupSlots[static_cast<int32>(Slot)] = Index + 1;
-		}
-	}
 };
 
-/*
- * The rules below read both forms of JSON: the engine's tree, whose members and elements are shared value pointers,
- * and a document read in place. Where the forms differ, overloads of the small helpers that follow tell them apart.
- */
+/* The rules below read members and elements, which are shared value pointers, through these small helpers. */
 
 EJson KindOf(const FJsonValue& Value)
 {
 	return Value.Type;
-}
-
-EJson KindOf(const FJsonDocumentValue& Value)
-{
-	return Value.GetType();
 }
 
 /** The value behind a member or element, as the scalar rules read it. */
@@ -283,20 +164,10 @@ const FJsonValue& ScalarOf(const TSharedPtr<FJsonValue>& Value)
 	return *Value;
 }
 
-const FJsonDocumentValue& ScalarOf(const FJsonDocumentValue& Value)
-{
-	return Value;
-}
-
 /** A missing value pointer, or a JSON null, leaves the property alone. */
 bool IsAbsentOrNull(const TSharedPtr<FJsonValue>& Value)
 {
 	return !Value.IsValid() || Value->IsNull();
-}
-
-bool IsAbsentOrNull(const FJsonDocumentValue& Value)
-{
-	return Value.IsNull();
 }
 
 bool TryImport(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* Dest,
@@ -305,21 +176,10 @@ bool TryImport(const TSharedPtr<FJsonValue>& Value, FProperty* Property, void* D
 	return Context.ImportCb && Context.ImportCb->IsBound() && Context.ImportCb->Execute(Value, Property, Dest);
 }
 
-/** A document is read without an import callback. */
-bool TryImport(const FJsonDocumentValue&, FProperty*, void*, const FJsonToStructContext&)
-{
-	return false;
-}
-
 const TArray<TSharedPtr<FJsonValue>>* ElementsOf(const TSharedPtr<FJsonValue>& Value)
 {
 	const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
 	return Value->TryGetArray(Elements) ? Elements : nullptr;
-}
-
-const FJsonDocumentValue* ElementsOf(const FJsonDocumentValue& Value)
-{
-	return Value.GetType() == EJson::Array ? &Value : nullptr;
 }
 
 int32 NumElements(const TArray<TSharedPtr<FJsonValue>>& Elements)
@@ -327,19 +187,9 @@ int32 NumElements(const TArray<TSharedPtr<FJsonValue>>& Elements)
 	return Elements.Num();
 }
 
-int32 NumElements(const FJsonDocumentValue& Elements)
-{
-	return Elements.Num();
-}
-
 const TSharedPtr<FJsonValue>& ElementAt(const TArray<TSharedPtr<FJsonValue>>& Elements, int32 Index)
 {
 	return Elements[Index];
-}
-
-FJsonDocumentValue ElementAt(const FJsonDocumentValue& Elements, int32 Index)
-{
-	return Elements.GetElement(Index);
 }
 
 const TCHAR* DescribeKind(EJson Kind)
@@ -476,7 +326,6 @@ bool ReadNumber(const ScalarType& Value, const FNumericProperty& Property, void*
 }
 
 bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context);
-bool ReadStruct(const FJsonDocumentValue& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context);
 
 bool ReadObject(const TSharedPtr<FJsonValue>& Value, const UStruct& Struct, void* Dest, FJsonToStructContext& Context)
 {
@@ -487,15 +336,6 @@ bool ReadObject(const TSharedPtr<FJsonValue>& Value, const UStruct& Struct, void
 	}
 	// An object value without an object is written as null, and read as one.
 	return !Object->IsValid() || ReadStruct(**Object, Struct, Dest, Context);
-}
-
-bool ReadObject(const FJsonDocumentValue& Value, const UStruct& Struct, void* Dest, FJsonToStructContext& Context)
-{
-	if (Value.GetType() != EJson::Object)
-	{
-		return Context.Fail(WrongKind(TEXT("an object"), Value.GetType()));
-	}
-	return ReadStruct(Value, Struct, Dest, Context);
 }
 
 /** Value is a member's or an element's value that is present and not null. */
@@ -630,38 +470,6 @@ bool ReadStruct(const FJsonObject& Object, const UStruct& Struct, void* Data, FJ
 	return true;
 }
 
-bool ReadStruct(const FJsonDocumentValue& Object, const UStruct& Struct, void* Data, FJsonToStructContext& Context)
-{
-	const FJsonToStructContext::FReadStruct& Read = Context.StructOf(Struct);
-	// Each group's slot ends up with its last member, which is the one a tree keeps of a repeated name.
-	TArray<FJsonDocumentValue>& Scratch = Context.MemberScratch;
-	const int32 Base = Scratch.Num();
-	Scratch.AddDefaulted(Read.NumGroups);
-	for (int32 Index = 0; Index < Object.Num(); ++Index)
-	{
-		int32 Length = 0;
-		const TCHAR* Name = Object.GetMemberName(Index, Length);
-		const int32 Group = Read.FindGroup(Name, Length);
-		if (Group != INDEX_NONE)
-		{
-			Scratch[Base + Group] = Object.GetMemberValue(Index);
-		}
-	}
-	bool bRead = true;
-	for (const FJsonToStructContext::FReadProperty& Property : Read.Properties)
-	{
-		// A copy, as nested structures grow the scratch list.
-		const FJsonDocumentValue Member = Scratch[Base + Property.Group];
-		if (!ReadMember(Member.IsValid() ? &Member : nullptr, Property, Data, Context))
-		{
-			bRead = false;
-			break;
-		}
-	}
-	Scratch.SetNum(Base, false);
-	return bRead;
-}
-
 /** The conversion's outcome, with the failure's log line and reason. */
 bool Finish(bool bRead, const UStruct& Struct, FJsonToStructContext& Context, FText* OutFailReason)
 {
@@ -697,16 +505,3 @@ bool FJsonObjectConverter::JsonObjectToUStruct(const TSharedRef<FJsonObject>& Js
 	return Finish(bRead, *StructDefinition, Context, OutFailReason);
 }
 
-bool FJsonObjectConverter::JsonObjectToUStruct(const FJsonDocumentValue& JsonObject, const UStruct* StructDefinition,
-											   void* OutStruct, int64 CheckFlags, int64 SkipFlags,
-											   const bool bStrictMode, FText* OutFailReason)
-{
-	check(JsonObject.GetType() == EJson::Object && StructDefinition != nullptr && OutStruct != nullptr);
-
-	FJsonToStructContext Context;
-	Context.CheckFlags = CheckFlags;
-	Context.SkipFlags = SkipFlags;
-	Context.bStrictMode = bStrictMode;
-	const bool bRead = ReadStruct(JsonObject, *StructDefinition, OutStruct, Context);
-	return Finish(bRead, *StructDefinition, Context, OutFailReason);
-}

@@ -2,7 +2,6 @@
 
 #include "CoreMinimal.h"
 #include "Delegates/Delegate.h"
-#include "Dom/JsonDocument.h"
 #include "Dom/JsonObject.h"
 #include "Dom/JsonValue.h"
 #include "Templates/SharedPointer.h"
@@ -36,23 +35,5 @@ public:
 	{
 		return JsonObjectToUStruct(JsonObject, OutStructType::StaticStruct(), OutStruct, CheckFlags, SkipFlags,
 								   bStrictMode, OutFailReason, ImportCb);
-	}
-
-	/**
-	 * As above, reading an object of an FJsonDocument in place, without building the engine's tree: the same rules,
-	 * results, failure reasons and log line as for the tree that FJsonSerializer makes of the same text. A value that
-	 * is no object is a checked failure.
-	 */
-	static bool JsonObjectToUStruct(const FJsonDocumentValue& JsonObject, const UStruct* StructDefinition,
-									void* OutStruct, int64 CheckFlags = 0, int64 SkipFlags = 0,
-									const bool bStrictMode = false, FText* OutFailReason = nullptr);
-
-	template <typename OutStructType>
-	static bool JsonObjectToUStruct(const FJsonDocumentValue& JsonObject, OutStructType* OutStruct,
-									int64 CheckFlags = 0, int64 SkipFlags = 0, const bool bStrictMode = false,
-									FText* OutFailReason = nullptr)
-	{
-		return JsonObjectToUStruct(JsonObject, OutStructType::StaticStruct(), OutStruct, CheckFlags, SkipFlags,
-								   bStrictMode, OutFailReason);
 	}
 };

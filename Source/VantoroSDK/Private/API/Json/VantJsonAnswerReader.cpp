@@ -1,0 +1,494 @@
+#include "VantJsonAnswerReader.h"
+
+#include "Dom/JsonObject.h"
+#include "Dom/JsonValue.h"
+#include "JsonObjectConverter.h"
+#include "UObject/UnrealType.h"
+
+// RapidJSON asserts that a \u escape never yields a lone low surrogate, which hostile text can do; the builder refuses
+// such strings itself, so debug builds must carry on where release builds do.
+#define RAPIDJSON_ASSERT(Expression) static_cast<void>(0)
+#include <fast_float/fast_float.h>
+#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+
+#include <cfloat>
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace
+{
+using FEncoding = rapidjson::UTF16<char16_t>;
+using FAllocator = rapidjson::MemoryPoolAllocator<>;
+using FValue = rapidjson::GenericValue<FEncoding, FAllocator>;
+
+/** How deep the engine's serializer lets JSON nest. */
+constexpr int32 MaxNestingDepth = 512;
+
+/** Whether every surrogate in the decoded text is half of a pair, as RapidJSON's UTF-16 validation tells. */
+bool IsWellFormed(const char16_t* Text, rapidjson::SizeType Length)
+{
+	struct FDiscard
+	{
+		using Ch = char16_t;
+		void Put(Ch) {}
+	} Discard;
+	rapidjson::GenericStringStream<FEncoding> Stream(Text);
+	while (Stream.Tell() < Length)
+	{
+		// The string is null-terminated, so a high surrogate at its end meets a null and fails.
+		if (!FEncoding::Validate(Stream, Discard))
+		{
+			return false;
+		}
+	}
+	return Stream.Tell() == Length;
+}
+
+/**
+ * Builds the answer's values from the parse's events, with the checks the engine's serializer makes beyond the
+ * grammar: nesting depth, unpaired surrogates and numbers beyond the double range. RapidJSON's own document builder,
+ * and its iterative parse, are not used: the first push on their stack offsets a null pointer, which the sanitizers
+ * stop on; the recursive parse is bounded by the depth check instead.
+ */
+class FAnswerBuilder : public rapidjson::BaseReaderHandler<FEncoding, FAnswerBuilder>
+{
+public:
+	explicit FAnswerBuilder(FAllocator& InAllocator) : Allocator(InAllocator) {}
+
+	bool Null()
+	{
+		Pending.emplace_back();
+		return true;
+	}
+
+	bool Bool(bool bValue)
+	{
+		Pending.emplace_back(bValue);
+		return true;
+	}
+
+	bool RawNumber(const Ch* Text, rapidjson::SizeType Length, bool)
+	{
+		// The grammar is checked, so the text is ASCII; fast_float rounds correctly, as the serializer does.
+		NumberText.assign(Text, Text + Length);
+		double Number = 0.0;
+		fast_float::from_chars(NumberText.data(), NumberText.data() + NumberText.size(), Number);
+		if (std::isinf(Number))
+		{
+			return false;
+		}
+		Pending.emplace_back(Number);
+		return true;
+	}
+
+	bool String(const Ch* Text, rapidjson::SizeType Length, bool)
+	{
+		if (!IsWellFormed(Text, Length))
+		{
+			return false;
+		}
+		Pending.emplace_back(rapidjson::StringRef(Text, Length));
+		return true;
+	}
+
+	bool Key(const Ch* Text, rapidjson::SizeType Length, bool bCopy) { return String(Text, Length, bCopy); }
+
+	bool StartObject() { return Enter(); }
+
+	bool EndObject(rapidjson::SizeType Members)
+	{
+		FValue Object(rapidjson::kObjectType);
+		const size_t First = Pending.size() - 2 * static_cast<size_t>(Members);
+		for (size_t Index = First; Index < Pending.size(); Index += 2)
+		{
+			Object.AddMember(Pending[Index], Pending[Index + 1], Allocator);
+		}
+		return Leave(First, Object);
+	}
+
+	bool StartArray() { return Enter(); }
+
+	bool EndArray(rapidjson::SizeType Elements)
+	{
+		FValue Array(rapidjson::kArrayType);
+		Array.Reserve(Elements, Allocator);
+		const size_t First = Pending.size() - Elements;
+		for (size_t Index = First; Index < Pending.size(); ++Index)
+		{
+			Array.PushBack(Pending[Index], Allocator);
+		}
+		return Leave(First, Array);
+	}
+
+	/** The one value left once the text is read. */
+	FValue& GetRoot() { return Pending.back(); }
+
+private:
+	bool Enter() { return ++Depth <= MaxNestingDepth; }
+
+	bool Leave(size_t First, FValue& Container)
+	{
+		Pending.erase(Pending.begin() + static_cast<std::ptrdiff_t>(First), Pending.end());
+		Pending.push_back(std::move(Container));
+		--Depth;
+		return true;
+	}
+
+	FAllocator& Allocator;
+	/** The values of every open container, names and values alternating in an object's, until it closes. */
+	std::vector<FValue> Pending;
+	int32 Depth = 0;
+	std::string NumberText;
+};
+
+FString StringOf(const FValue& Value)
+{
+	return FString(static_cast<int32>(Value.GetStringLength()), Value.GetString());
+}
+
+/** Whether a member's name is Name when letters are compared as FString compares them without case. */
+bool IsNamed(const FValue& MemberName, const FString& Name)
+{
+	const int32 Length = Name.Len();
+	if (MemberName.GetStringLength() != static_cast<rapidjson::SizeType>(Length))
+	{
+		return false;
+	}
+	const TCHAR* const Text = MemberName.GetString();
+	for (int32 Index = 0; Index < Length; ++Index)
+	{
+		if (Text[Index] != Name[Index] && FChar::ToUpper(Text[Index]) != FChar::ToUpper(Name[Index]))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+/** The last member named Name without regard to case, as the engine's object keeps a repeated name; or null. */
+const FValue* FindMember(const FValue& Object, const FString& Name)
+{
+	for (auto Member = Object.MemberEnd(); Member != Object.MemberBegin();)
+	{
+		--Member;
+		if (IsNamed(Member->name, Name))
+		{
+			return &Member->value;
+		}
+	}
+	return nullptr;
+}
+
+/** The engine's value of the same JSON, for the converter and the engine's readers. */
+TSharedPtr<FJsonValue> ToJsonValue(const FValue& Value)
+{
+	switch (Value.GetType())
+	{
+		case rapidjson::kFalseType:
+		case rapidjson::kTrueType:
+			return MakeShared<FJsonValueBoolean>(Value.GetBool());
+		case rapidjson::kNumberType:
+			return MakeShared<FJsonValueNumber>(Value.GetDouble());
+		case rapidjson::kStringType:
+			return MakeShared<FJsonValueString>(StringOf(Value));
+		case rapidjson::kArrayType:
+		{
+			TArray<TSharedPtr<FJsonValue>> Elements;
+			Elements.Reserve(static_cast<int32>(Value.Size()));
+			for (const FValue& Element : Value.GetArray())
+			{
+				Elements.Add(ToJsonValue(Element));
+			}
+			return MakeShared<FJsonValueArray>(MoveTemp(Elements));
+		}
+		case rapidjson::kObjectType:
+		{
+			const TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+			for (const auto& Member : Value.GetObject())
+			{
+				Object->SetField(StringOf(Member.name), ToJsonValue(Member.value));
+			}
+			return MakeShared<FJsonValueObject>(Object);
+		}
+		case rapidjson::kNullType:
+			break;
+	}
+	return MakeShared<FJsonValueNull>();
+}
+
+/**
+ * Fills structures the way the converter does, for the values an answer holds: objects, arrays, strings, booleans,
+ * enumerators by name and numbers that fit. Anything else is left to the converter, which then fills the whole
+ * structure again: every property this fill wrote, it writes once more.
+ */
+class FQuickFill
+{
+public:
+	bool Struct(const FValue& Object, const UStruct& Struct, void* Data)
+	{
+		for (const FNamedProperty& Named : PropertiesOf(Struct))
+		{
+			const FValue* Member = FindMember(Object, Named.Name);
+			if (Member != nullptr && !Member->IsNull() &&
+				!Value(*Member, *Named.Property, Named.Property->ContainerPtrToValuePtr<void>(Data)))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+private:
+	struct FNamedProperty
+	{
+		FProperty* Property;
+		FString Name;
+	};
+
+	struct FKnownStruct
+	{
+		const UStruct* Struct;
+		TArray<FNamedProperty> Properties;
+	};
+
+	/** Named once per structure and fill; a deque keeps the lists in place while nested structures add theirs. */
+	const TArray<FNamedProperty>& PropertiesOf(const UStruct& Struct)
+	{
+		for (const FKnownStruct& Known : KnownStructs)
+		{
+			if (Known.Struct == &Struct)
+			{
+				return Known.Properties;
+			}
+		}
+		FKnownStruct& Known = KnownStructs.emplace_back(FKnownStruct{&Struct, {}});
+		for (TFieldIterator<FProperty> It(&Struct); It; ++It)
+		{
+			Known.Properties.Add(FNamedProperty{*It, It->GetName()});
+		}
+		return Known.Properties;
+	}
+
+	bool Value(const FValue& Value, FProperty& Property, void* Dest)
+	{
+		if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(&Property))
+		{
+			if (!Value.IsArray())
+			{
+				return false;
+			}
+			FScriptArrayHelper Helper(ArrayProperty, Dest);
+			Helper.EmptyValues();
+			Helper.Resize(static_cast<int32>(Value.Size()));
+			for (rapidjson::SizeType Index = 0; Index < Value.Size(); ++Index)
+			{
+				if (!Value[Index].IsNull() &&
+					!this->Value(Value[Index], *ArrayProperty->Inner, Helper.GetRawPtr(static_cast<int32>(Index))))
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+		if (const FStructProperty* StructProperty = CastField<FStructProperty>(&Property))
+		{
+			return Value.IsObject() && Struct(Value, *StructProperty->Struct, Dest);
+		}
+		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
+		{
+			return Enumerator(Value, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest);
+		}
+		if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
+		{
+			const UEnum* Enum = NumericProperty->GetIntPropertyEnum();
+			return Enum != nullptr ? Enumerator(Value, *Enum, *NumericProperty, Dest)
+								   : Number(Value, *NumericProperty, Dest);
+		}
+		if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(&Property))
+		{
+			if (!Value.IsBool())
+			{
+				return false;
+			}
+			BoolProperty->SetPropertyValue(Dest, Value.GetBool());
+			return true;
+		}
+		if (!Value.IsString())
+		{
+			return false;
+		}
+		if (Property.IsA<FStrProperty>())
+		{
+			*FStrProperty::GetPropertyValuePtr(Dest) = StringOf(Value);
+		}
+		else if (Property.IsA<FNameProperty>())
+		{
+			FNameProperty::SetPropertyValue(Dest, FName(StringOf(Value)));
+		}
+		else if (Property.IsA<FTextProperty>())
+		{
+			FTextProperty::SetPropertyValue(Dest, FText::FromString(StringOf(Value)));
+		}
+		else
+		{
+			return false;
+		}
+		return true;
+	}
+
+	/** A name, never the last enumerator, which is the generated "_MAX" that the converter refuses. */
+	static bool Enumerator(const FValue& Value, const UEnum& Enum, const FNumericProperty& Underlying, void* Dest)
+	{
+		if (!Value.IsString())
+		{
+			return false;
+		}
+		const int32 Index = Enum.GetIndexByNameString(StringOf(Value));
+		if (Index == INDEX_NONE || Index == Enum.NumEnums() - 1)
+		{
+			return false;
+		}
+		Underlying.SetIntPropertyValue(Dest, Enum.GetValueByIndex(Index));
+		return true;
+	}
+
+	/** The integers cut toward zero, in range; floats in range; doubles. */
+	static bool Number(const FValue& Value, const FNumericProperty& Property, void* Dest)
+	{
+		if (!Value.IsNumber())
+		{
+			return false;
+		}
+		const double Number = Value.GetDouble();
+		if (Property.IsA<FDoubleProperty>() || (Property.IsA<FFloatProperty>() && std::fabs(Number) <= FLT_MAX))
+		{
+			Property.SetFloatingPointPropertyValue(Dest, Number);
+			return true;
+		}
+		const double Whole = std::trunc(Number);
+		if (!Property.IsA<FIntProperty>() || !(Whole >= INT32_MIN && Whole <= INT32_MAX))
+		{
+			return false;
+		}
+		Property.SetIntPropertyValue(Dest, static_cast<int64>(Whole));
+		return true;
+	}
+
+	std::deque<FKnownStruct> KnownStructs;
+};
+} // namespace
+
+struct FVantJsonAnswerReader::FDocument
+{
+	/** The answer's text; its strings are decoded into it, where the values point. */
+	FString Text;
+	FAllocator Allocator;
+	FValue Root;
+	const FValue* Data = nullptr;
+
+	/** Exactly one JSON value with nothing after it but whitespace. */
+	bool Parse(FString&& InText)
+	{
+		Text = MoveTemp(InText);
+		TCHAR EmptyText[] = {TEXT('\0')};
+		const int32 Length = Text.Len();
+		TCHAR* const Chars = Length > 0 ? Text.GetCharArray().GetData() : EmptyText;
+		rapidjson::GenericInsituStringStream<FEncoding> Stream(Chars);
+		FAnswerBuilder Builder(Allocator);
+		rapidjson::GenericReader<FEncoding, FEncoding> Reader;
+		constexpr unsigned Flags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+		// RapidJSON stops at a null character, and anything after one is trailing text.
+		if (!Reader.Parse<Flags>(Stream, Builder) || Stream.Tell() != static_cast<size_t>(Length))
+		{
+			return false;
+		}
+		Root = std::move(Builder.GetRoot());
+		return true;
+	}
+};
+
+FVantJsonAnswerReader::FVantJsonAnswerReader() = default;
+
+FVantJsonAnswerReader::~FVantJsonAnswerReader() = default;
+
+bool FVantJsonAnswerReader::Read(FString&& Text)
+{
+	Document = std::make_unique<FDocument>();
+	if (!Document->Parse(MoveTemp(Text)) || !Document->Root.IsObject())
+	{
+		UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON response."));
+		return false;
+	}
+	const FValue& Root = Document->Root;
+
+	// Messages are read as FJsonObject::GetStringField reads them, with its log lines for other kinds.
+	FString Errors;
+	if (const FValue* ErrorsField = FindMember(Root, TEXT("errors")))
+	{
+		if (ErrorsField->IsArray())
+		{
+			for (const FValue& Error : ErrorsField->GetArray())
+			{
+				const FValue* Message = Error.IsObject() ? FindMember(Error, TEXT("message")) : nullptr;
+				if (Message != nullptr)
+				{
+					Errors += ToJsonValue(*Message)->AsString();
+					Errors += TEXT("; ");
+				}
+			}
+		}
+		else
+		{
+			Errors = ToJsonValue(*ErrorsField)->AsString();
+		}
+	}
+	if (!Errors.IsEmpty())
+	{
+		UE_LOG(LogTemp, Error, TEXT("GraphQL Errors: %s"), *Errors);
+		return false;
+	}
+
+	Document->Data = FindMember(Root, TEXT("data"));
+	if (Document->Data == nullptr || !Document->Data->IsObject())
+	{
+		UE_LOG(LogTemp, Error, TEXT("JSON response does not contain a 'data' field."));
+		return false;
+	}
+	return true;
+}
+
+bool FVantJsonAnswerReader::Decode(const UStruct* Struct, void* OutStruct, const FString& SelectedRootField) const
+{
+	check(Document && Document->Data != nullptr && Struct != nullptr && OutStruct != nullptr);
+	const FValue& Data = *Document->Data;
+	if (SelectedRootField.IsEmpty())
+	{
+		if (FQuickFill().Struct(Data, *Struct, OutStruct))
+		{
+			return true;
+		}
+		return FJsonObjectConverter::JsonObjectToUStruct(ToJsonValue(Data)->AsObject().ToSharedRef(), Struct,
+														 OutStruct, 0, 0, false, nullptr, nullptr);
+	}
+
+	const FProperty* OnlyProperty = nullptr;
+	int32 PropertyCount = 0;
+	for (TFieldIterator<FProperty> It(Struct); It; ++It)
+	{
+		OnlyProperty = *It;
+		++PropertyCount;
+	}
+	checkf(PropertyCount == 1, TEXT("A selected root field goes into the one property of %s, which has %d."),
+		   *Struct->GetName(), PropertyCount);
+
+	// The selecting operations answer with one small record or a flag, so the renamed member goes the engine's way.
+	const TSharedRef<FJsonObject> Selected = MakeShared<FJsonObject>();
+	if (const FValue* Value = FindMember(Data, SelectedRootField))
+	{
+		Selected->SetField(OnlyProperty->GetName(), ToJsonValue(*Value));
+	}
+	return FJsonObjectConverter::JsonObjectToUStruct(Selected, Struct, OutStruct, 0, 0, false, nullptr, nullptr);
+}
