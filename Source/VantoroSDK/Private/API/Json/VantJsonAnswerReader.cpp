@@ -8,14 +8,12 @@
 // RapidJSON asserts that a \u escape never yields a lone low surrogate, which hostile text can do; the builder refuses
 // such strings itself, so debug builds must carry on where release builds do.
 #define RAPIDJSON_ASSERT(Expression) static_cast<void>(0)
-#include <fast_float/fast_float.h>
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
 
 #include <cfloat>
 #include <cmath>
 #include <deque>
-#include <string>
 #include <vector>
 
 namespace
@@ -70,12 +68,10 @@ public:
 		return true;
 	}
 
-	bool RawNumber(const Ch* Text, rapidjson::SizeType Length, bool)
+	bool RawNumber(const Ch* Text, rapidjson::SizeType, bool)
 	{
-		// The grammar is checked, so the text is ASCII; fast_float rounds correctly, as the serializer does.
-		NumberText.assign(Text, Text + Length);
-		double Number = 0.0;
-		fast_float::from_chars(NumberText.data(), NumberText.data() + NumberText.size(), Number);
+		// The number's own text, read by the engine's C-locale conversion: correctly rounded, and -0 keeps its sign.
+		const double Number = FCString::Atod(Text);
 		if (std::isinf(Number))
 		{
 			return false;
@@ -141,7 +137,6 @@ private:
 	/** The values of every open container, names and values alternating in an object's, until it closes. */
 	std::vector<FValue> Pending;
 	int32 Depth = 0;
-	std::string NumberText;
 };
 
 FString StringOf(const FValue& Value)
