@@ -103,3 +103,19 @@ struct FConverterTestRecord : public FConverterTestBase
 	UPROPERTY()
 	TObjectPtr<UObject> Object;
 };
+
+/** Properties whose names differ only in case, here and against the base's, all read from one member. */
+USTRUCT()
+struct FConverterTestCaseTwins : public FConverterTestBase
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	FString baseid;
+
+	UPROPERTY()
+	FString Link;
+
+	UPROPERTY()
+	int32 LINK = 0;
+};

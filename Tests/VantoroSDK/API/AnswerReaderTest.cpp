@@ -1,5 +1,5 @@
 #include "AnswerReaderDifference.h"
-#include "AnswerReaderTestTypes.h"
+#include "ConverterTestTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ class AnswerReaderTextTest : public ::testing::TestWithParam<std::u16string>
 TEST_P(AnswerReaderTextTest, ReadsTheAnswerAsTheEngineDoes)
 {
 	const FString Text = Utf16Text(GetParam());
-	EXPECT_EQ(AnswerDifference(Text, FAnswerReaderTestRecord::StaticStruct()), "");
+	EXPECT_EQ(AnswerDifference(Text, FConverterTestRecord::StaticStruct()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AnswerReaderTextTest, ::testing::ValuesIn(AnswerTexts));
@@ -127,14 +127,14 @@ const std::string DataCases[] = {
 	R"({"bEnabled": 2, "Inner": {"Count": true}})",
 	R"({"Title": 12.5, "Tag": false, "AdId": true})",
 	// Enumerations by name and value.
-	R"({"Color": "bLuE", "Legacy": "readerlegacy_zero"})",
-	R"({"Color": "eanswerreadertestcolor::RED", "Legacy": "EAnswerReaderTestLegacy::ReaderLegacy_One"})",
+	R"({"Color": "bLuE", "Legacy": "legacy_zero"})",
+	R"({"Color": "econvertertestcolor::RED", "Legacy": "EConverterTestLegacy::Legacy_One"})",
 	R"({"Color": "Verde"})",
 	R"({"Color": 2, "Legacy": 1})",
 	R"({"Color": 1.5})",
 	R"({"Color": 3})",
-	R"({"Color": "EAnswerReaderTestColor_MAX"})",
-	R"({"Legacy": "EAnswerReaderTestLegacy_MAX"})",
+	R"({"Color": "EConverterTestColor_MAX"})",
+	R"({"Legacy": "EConverterTestLegacy_MAX"})",
 	R"({"Color": true})",
 	R"({"Color": ""})",
 	R"({"Colors": ["green", null, 1, "BLUE"]})",
@@ -164,22 +164,22 @@ class AnswerReaderDataTest : public ::testing::TestWithParam<std::string>
 TEST_P(AnswerReaderDataTest, FillsTheStructureAsTheConverterDoes)
 {
 	const FString Text = FString(TEXT("{\"data\": ")) + UTF8_TO_TCHAR(GetParam().c_str()) + TEXT("}");
-	EXPECT_EQ(AnswerDifference(Text, FAnswerReaderTestRecord::StaticStruct()), "");
-	EXPECT_EQ(AnswerDifference(Text, FAnswerReaderTestCaseTwins::StaticStruct()), "");
+	EXPECT_EQ(AnswerDifference(Text, FConverterTestRecord::StaticStruct()), "");
+	EXPECT_EQ(AnswerDifference(Text, FConverterTestCaseTwins::StaticStruct()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnswerReaderDataTest, ::testing::ValuesIn(DataCases));
 
 /** The data of Text read into Record; false when there is none or it does not fit. */
-bool Read(const TCHAR* Text, FAnswerReaderTestRecord& Record)
+bool Read(const TCHAR* Text, FConverterTestRecord& Record)
 {
 	FVantJsonAnswerReader Reader;
-	return Reader.Read(Text) && Reader.Decode(FAnswerReaderTestRecord::StaticStruct(), &Record, FString());
+	return Reader.Read(Text) && Reader.Decode(FConverterTestRecord::StaticStruct(), &Record, FString());
 }
 
 TEST(AnswerReaderTest, FillsEveryKindOfPropertyAnAnswerHolds)
 {
-	FAnswerReaderTestRecord Record;
+	FConverterTestRecord Record;
 	ASSERT_TRUE(Read(TEXT("{\"data\": {\"adid\": \"x\", \"COUNT\": -3.7, \"Ratio\": 0.25, \"Precise\": 1e-300, ")
 						 TEXT("\"bEnabled\": false, \"Tag\": \"t\", \"Title\": \"T\", \"Color\": \"BLUE\", ")
 						 TEXT("\"Items\": [{\"Label\": \"a\"}, null], \"Names\": [\"n\", null]}}"),
@@ -191,10 +191,10 @@ TEST(AnswerReaderTest, FillsEveryKindOfPropertyAnAnswerHolds)
 	EXPECT_FALSE(Record.bEnabled);
 	EXPECT_EQ(Record.Tag, FName(TEXT("t")));
 	EXPECT_EQ(Record.Title.ToString(), TEXT("T"));
-	EXPECT_EQ(Record.Color, EAnswerReaderTestColor::Blue);
+	EXPECT_EQ(Record.Color, EConverterTestColor::Blue);
 	ASSERT_EQ(Record.Items.Num(), 2);
 	EXPECT_EQ(Record.Items[0].Label, TEXT("a"));
-	EXPECT_EQ(Record.Items[1].Color, EAnswerReaderTestColor::Blue);
+	EXPECT_EQ(Record.Items[1].Color, EConverterTestColor::Blue);
 	EXPECT_EQ(Record.Names, (TArray<FString>{TEXT("n"), FString()}));
 	EXPECT_EQ(Record.BaseId, TEXT("base-default"));
 }
