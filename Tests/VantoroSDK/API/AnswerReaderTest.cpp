@@ -182,7 +182,7 @@ TEST(AnswerReaderTest, FillsEveryKindOfPropertyAnAnswerHolds)
 	FConverterTestRecord Record;
 	ASSERT_TRUE(Read(TEXT("{\"data\": {\"adid\": \"x\", \"COUNT\": -3.7, \"Ratio\": 0.25, \"Precise\": 1e-300, ")
 						 TEXT("\"bEnabled\": false, \"Tag\": \"t\", \"Title\": \"T\", \"Color\": \"BLUE\", ")
-						 TEXT("\"Items\": [{\"Label\": \"a\"}, null], \"Names\": [\"n\", null]}}"),
+							 TEXT("\"Items\": [{\"Label\": \"a\"}, null], \"Names\": [\"n\", null]}}"),
 					 Record));
 	EXPECT_EQ(Record.AdId, TEXT("x"));
 	EXPECT_EQ(Record.Count, -3);

@@ -504,4 +504,3 @@ bool FJsonObjectConverter::JsonObjectToUStruct(const TSharedRef<FJsonObject>& Js
 	const bool bRead = ReadStruct(*JsonObject, *StructDefinition, OutStruct, Context);
 	return Finish(bRead, *StructDefinition, Context, OutFailReason);
 }
-

@@ -465,8 +465,8 @@ bool FVantJsonAnswerReader::Decode(const UStruct* Struct, void* OutStruct, const
 		{
 			return true;
 		}
-		return FJsonObjectConverter::JsonObjectToUStruct(ToJsonValue(Data)->AsObject().ToSharedRef(), Struct,
-														 OutStruct, 0, 0, false, nullptr, nullptr);
+		return FJsonObjectConverter::JsonObjectToUStruct(ToJsonValue(Data)->AsObject().ToSharedRef(), Struct, OutStruct,
+														 0, 0, false, nullptr, nullptr);
 	}
 
 	const FProperty* OnlyProperty = nullptr;
