@@ -28,6 +28,16 @@ constexpr int32 MaxNestingDepth = 512;
 /** Whether every surrogate in the decoded text is half of a pair, as RapidJSON's UTF-16 validation tells. */
 bool IsWellFormed(const char16_t* Text, rapidjson::SizeType Length)
 {
+	// Most strings hold no surrogate, which a loop without an early exit, that compilers vectorize, shows fast.
+	bool bAnySurrogate = false;
+	for (rapidjson::SizeType Index = 0; Index < Length; ++Index)
+	{
+		bAnySurrogate |= (Text[Index] & 0xF800u) == 0xD800u;
+	}
+	if (!bAnySurrogate)
+	{
+		return true;
+	}
 	struct FDiscard
 	{
 		using Ch = char16_t;
@@ -224,16 +234,31 @@ class FQuickFill
 public:
 	bool Struct(const FValue& Object, const UStruct& Struct, void* Data)
 	{
-		for (const FNamedProperty& Named : PropertiesOf(Struct))
+		const FKnownStruct& Known = Of(Struct);
+		// Each group's slot ends with its last member, the one the engine's object keeps of a repeated name.
+		const size_t Base = LastMembers.size();
+		LastMembers.resize(Base + static_cast<size_t>(Known.NumGroups), nullptr);
+		for (const auto& Member : Object.GetObject())
 		{
-			const FValue* Member = FindMember(Object, Named.Name);
+			const int32 Group = Known.FindGroup(Member.name);
+			if (Group != INDEX_NONE)
+			{
+				LastMembers[Base + static_cast<size_t>(Group)] = &Member.value;
+			}
+		}
+		bool bFilled = true;
+		for (const FNamedProperty& Named : Known.Properties)
+		{
+			const FValue* Member = LastMembers[Base + static_cast<size_t>(Named.Group)];
 			if (Member != nullptr && !Member->IsNull() &&
 				!Value(*Member, *Named.Property, Named.Property->ContainerPtrToValuePtr<void>(Data)))
 			{
-				return false;
+				bFilled = false;
+				break;
 			}
 		}
-		return true;
+		LastMembers.resize(Base);
+		return bFilled;
 	}
 
 private:
@@ -241,83 +266,171 @@ private:
 	{
 		FProperty* Property;
 		FString Name;
+		/** Properties whose names differ only in case read the same member, so they share a group. */
+		int32 Group;
 	};
 
+	/** A structure's properties, and a table that finds the group of a member's name. */
 	struct FKnownStruct
 	{
-		const UStruct* Struct;
+		const UStruct* Struct = nullptr;
 		TArray<FNamedProperty> Properties;
+		int32 NumGroups = 0;
+		/** Open addressing by NameKey, at most a quarter full; a slot holds a group's first property plus one. */
+		TArray<int32> Slots;
+
+		int32 FindGroup(const FValue& Name) const
+		{
+			const TCHAR* const Text = Name.GetString();
+			const int32 Length = static_cast<int32>(Name.GetStringLength());
+			const uint32 Mask = static_cast<uint32>(Slots.Num() - 1);
+			for (uint32 Slot = NameKey(Text, Length) & Mask; Slots[static_cast<int32>(Slot)] != 0;
+				 Slot = (Slot + 1) & Mask)
+			{
+				const FNamedProperty& Named = Properties[Slots[static_cast<int32>(Slot)] - 1];
+				if (IsNamed(Name, Named.Name))
+				{
+					return Named.Group;
+				}
+			}
+			return INDEX_NONE;
+		}
 	};
 
-	/** Named once per structure and fill; a deque keeps the lists in place while nested structures add theirs. */
-	const TArray<FNamedProperty>& PropertiesOf(const UStruct& Struct)
+	/** Equal for names that FString finds equal without case. */
+	static uint32 NameKey(const TCHAR* Name, int32 Length)
+	{
+		if (Length == 0)
+		{
+			return 0;
+		}
+		const uint32 Key = (static_cast<uint32>(Length) * 0x9E3779B1u) ^
+						   (static_cast<uint32>(FChar::ToUpper(Name[0])) * 0x85EBCA77u) ^
+						   (static_cast<uint32>(FChar::ToUpper(Name[Length - 1])) * 0xC2B2AE3Du);
+		return Key ^ (Key >> 15);
+	}
+
+	/** Made once per structure and fill; a deque keeps each in place while nested structures add theirs. */
+	const FKnownStruct& Of(const UStruct& Struct)
 	{
 		for (const FKnownStruct& Known : KnownStructs)
 		{
 			if (Known.Struct == &Struct)
 			{
-				return Known.Properties;
+				return Known;
 			}
 		}
-		FKnownStruct& Known = KnownStructs.emplace_back(FKnownStruct{&Struct, {}});
+		FKnownStruct& Known = KnownStructs.emplace_back();
+		Known.Struct = &Struct;
 		for (TFieldIterator<FProperty> It(&Struct); It; ++It)
 		{
-			Known.Properties.Add(FNamedProperty{*It, It->GetName()});
-		}
-		return Known.Properties;
-	}
-
-	bool Value(const FValue& Value, FProperty& Property, void* Dest)
-	{
-		if (const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(&Property))
-		{
-			if (!Value.IsArray())
+			FNamedProperty Named{*It, It->GetName(), Known.NumGroups};
+			for (const FNamedProperty& Earlier : Known.Properties)
 			{
-				return false;
-			}
-			FScriptArrayHelper Helper(ArrayProperty, Dest);
-			Helper.EmptyValues();
-			Helper.Resize(static_cast<int32>(Value.Size()));
-			for (rapidjson::SizeType Index = 0; Index < Value.Size(); ++Index)
-			{
-				if (!Value[Index].IsNull() &&
-					!this->Value(Value[Index], *ArrayProperty->Inner, Helper.GetRawPtr(static_cast<int32>(Index))))
+				if (Earlier.Name.Equals(Named.Name, ESearchCase::IgnoreCase))
 				{
-					return false;
+					Named.Group = Earlier.Group;
+					break;
 				}
 			}
-			return true;
+			Known.NumGroups += Named.Group == Known.NumGroups ? 1 : 0;
+			Known.Properties.Add(MoveTemp(Named));
 		}
-		if (const FStructProperty* StructProperty = CastField<FStructProperty>(&Property))
+		int32 Slots = 8;
+		while (Slots < 4 * Known.NumGroups)
 		{
-			return Value.IsObject() && Struct(Value, *StructProperty->Struct, Dest);
+			Slots *= 2;
 		}
-		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
+		Known.Slots.Init(0, Slots);
+		for (int32 Index = 0, NextGroup = 0; Index < Known.Properties.Num(); ++Index)
 		{
-			return Enumerator(Value, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest);
-		}
-		if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
-		{
-			const UEnum* Enum = NumericProperty->GetIntPropertyEnum();
-			return Enum != nullptr ? Enumerator(Value, *Enum, *NumericProperty, Dest)
-								   : Number(Value, *NumericProperty, Dest);
-		}
-		if (const FBoolProperty* BoolProperty = CastField<FBoolProperty>(&Property))
-		{
-			if (!Value.IsBool())
+			const FNamedProperty& Named = Known.Properties[Index];
+			if (Named.Group == NextGroup)
 			{
-				return false;
+				++NextGroup;
+				uint32 Slot = NameKey(*Named.Name, Named.Name.Len());
+				while (Known.Slots[static_cast<int32>(Slot & static_cast<uint32>(Slots - 1))] != 0)
+				{
+					++Slot;
+				}
+				Known.Slots[static_cast<int32>(Slot & static_cast<uint32>(Slots - 1))] = Index + 1;
 			}
-			BoolProperty->SetPropertyValue(Dest, Value.GetBool());
-			return true;
 		}
-		if (!Value.IsString())
+		return Known;
+	}
+
+	/** Dispatched on the JSON kind first: most values are strings, which then take one property check. */
+	bool Value(const FValue& Value, FProperty& Property, void* Dest)
+	{
+		switch (Value.GetType())
+		{
+			case rapidjson::kStringType:
+				return String(Value, Property, Dest);
+			case rapidjson::kNumberType:
+			{
+				const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property);
+				return NumericProperty != nullptr && NumericProperty->GetIntPropertyEnum() == nullptr &&
+					   Number(Value, *NumericProperty, Dest);
+			}
+			case rapidjson::kFalseType:
+			case rapidjson::kTrueType:
+			{
+				const FBoolProperty* BoolProperty = CastField<FBoolProperty>(&Property);
+				if (BoolProperty != nullptr)
+				{
+					BoolProperty->SetPropertyValue(Dest, Value.GetBool());
+				}
+				return BoolProperty != nullptr;
+			}
+			case rapidjson::kObjectType:
+			{
+				const FStructProperty* StructProperty = CastField<FStructProperty>(&Property);
+				return StructProperty != nullptr && Struct(Value, *StructProperty->Struct, Dest);
+			}
+			case rapidjson::kArrayType:
+				return Array(Value, Property, Dest);
+			case rapidjson::kNullType:
+				break;
+		}
+		return false;
+	}
+
+	bool Array(const FValue& Value, FProperty& Property, void* Dest)
+	{
+		const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(&Property);
+		if (ArrayProperty == nullptr)
 		{
 			return false;
 		}
+		FScriptArrayHelper Helper(ArrayProperty, Dest);
+		Helper.EmptyValues();
+		Helper.Resize(static_cast<int32>(Value.Size()));
+		for (rapidjson::SizeType Index = 0; Index < Value.Size(); ++Index)
+		{
+			if (!Value[Index].IsNull() &&
+				!this->Value(Value[Index], *ArrayProperty->Inner, Helper.GetRawPtr(static_cast<int32>(Index))))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	static bool String(const FValue& Value, FProperty& Property, void* Dest)
+	{
 		if (Property.IsA<FStrProperty>())
 		{
 			*FStrProperty::GetPropertyValuePtr(Dest) = StringOf(Value);
+		}
+		else if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
+		{
+			return Enumerator(Value, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest);
+		}
+		else if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
+		{
+			// A number's text is the converter's to read; an enumerator's name is read here.
+			const UEnum* Enum = NumericProperty->GetIntPropertyEnum();
+			return Enum != nullptr && Enumerator(Value, *Enum, *NumericProperty, Dest);
 		}
 		else if (Property.IsA<FNameProperty>())
 		{
@@ -337,10 +450,6 @@ private:
 	/** A name, never the last enumerator, which is the generated "_MAX" that the converter refuses. */
 	static bool Enumerator(const FValue& Value, const UEnum& Enum, const FNumericProperty& Underlying, void* Dest)
 	{
-		if (!Value.IsString())
-		{
-			return false;
-		}
 		const int32 Index = Enum.GetIndexByNameString(StringOf(Value));
 		if (Index == INDEX_NONE || Index == Enum.NumEnums() - 1)
 		{
@@ -353,10 +462,6 @@ private:
 	/** The integers cut toward zero, in range; floats in range; doubles. */
 	static bool Number(const FValue& Value, const FNumericProperty& Property, void* Dest)
 	{
-		if (!Value.IsNumber())
-		{
-			return false;
-		}
 		const double Number = Value.GetDouble();
 		if (Property.IsA<FDoubleProperty>() || (Property.IsA<FFloatProperty>() && std::fabs(Number) <= FLT_MAX))
 		{
@@ -373,6 +478,8 @@ private:
 	}
 
 	std::deque<FKnownStruct> KnownStructs;
+	/** The members found for each structure being filled, innermost last. */
+	std::vector<const FValue*> LastMembers;
 };
 } // namespace
 
@@ -380,14 +487,20 @@ struct FVantJsonAnswerReader::FDocument
 {
 	/** The answer's text; its strings are decoded into it, where the values point. */
 	FString Text;
+	/** In chunks of about the text's size: a large answer's values then take a few blocks, not hundreds. */
 	FAllocator Allocator;
 	FValue Root;
 	const FValue* Data = nullptr;
 
-	/** Exactly one JSON value with nothing after it but whitespace. */
-	bool Parse(FString&& InText)
+	explicit FDocument(FString&& InText)
+		: Text(MoveTemp(InText)),
+		  Allocator(FMath::Max<size_t>(64 * 1024, static_cast<size_t>(Text.Len()) * sizeof(TCHAR)))
 	{
-		Text = MoveTemp(InText);
+	}
+
+	/** Exactly one JSON value with nothing after it but whitespace. */
+	bool Parse()
+	{
 		TCHAR EmptyText[] = {TEXT('\0')};
 		const int32 Length = Text.Len();
 		TCHAR* const Chars = Length > 0 ? Text.GetCharArray().GetData() : EmptyText;
@@ -411,8 +524,8 @@ FVantJsonAnswerReader::~FVantJsonAnswerReader() = default;
 
 bool FVantJsonAnswerReader::Read(FString&& Text)
 {
-	Document = std::make_unique<FDocument>();
-	if (!Document->Parse(MoveTemp(Text)) || !Document->Root.IsObject())
+	Document = std::make_unique<FDocument>(MoveTemp(Text));
+	if (!Document->Parse() || !Document->Root.IsObject())
 	{
 		UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON response."));
 		return false;
