@@ -22,7 +22,7 @@ bool ConvertNumberText(const TCHAR* Text, rapidjson::SizeType Length, std::strin
 
 /**
  * RapidJSON's events with the checks its grammar leaves out (nesting depth, unpaired surrogates, numbers beyond the
- * double range), so that every form built from JSON text accepts exactly the same texts. Checked values go to Sink:
+ * double range), which the engine's reader refuses as well. Checked values go to Sink:
  * Null(), Bool(bool), Number(double), String(Text, Length), Key(Text, Length), StartObject(), EndObject(),
  * StartArray(), EndArray(). Strings point into the text being parsed.
  */
