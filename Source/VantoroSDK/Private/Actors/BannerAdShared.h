@@ -2,6 +2,7 @@
 
 #include "API/VantStorageManager.h"
 #include "Math/UnrealMathUtility.h"
+#include "Utils/VantHelperFunc.h"
 #include "VantAPISubsystem.h"
 
 /**
@@ -47,6 +48,27 @@ struct FBannerAdShared
 			Banner->AdSurfaceRow =
 				Banner->AdData.DataTable->template FindRow<FAdSurface>(Banner->AdData.RowName, FString());
 		}
+	}
+
+	/**
+	 * The first steps of an editor set-up: the row of the banner's ad data, its surface id as the placement id, the
+	 * editor label LabelPrefix + id, and OutSize from the row's IAB resolution. False, with nothing set up beyond the
+	 * row, when there is no row or it names no surface.
+	 */
+	template <typename TBanner>
+	static bool TakeRowForSetup(TBanner* Banner, const TCHAR* LabelPrefix, FVector2D& OutSize)
+	{
+		Banner->AdSurfaceRow = Banner->AdData.template GetRow<FAdSurface>(FString());
+		if (Banner->AdSurfaceRow == nullptr || Banner->AdSurfaceRow->AdSurfaceId.IsEmpty())
+		{
+			return false;
+		}
+		Banner->AdPlacementId = Banner->AdSurfaceRow->AdSurfaceId;
+		OutSize = VantHelperFunc::ConvertABItoVector2D(Banner->AdSurfaceRow->ResolutionIab);
+#if WITH_EDITOR
+		Banner->SetActorLabel(LabelPrefix + Banner->AdPlacementId);
+#endif
+		return true;
 	}
 
 	/** Which of a batch entry's AdCount ads the banner shows: the first on a global surface, else one at random. */

@@ -12,7 +12,6 @@
 #include "Materials/Material.h"
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Utils/FileUtils.h"
-#include "Utils/VantHelperFunc.h"
 #include "VantAPISubsystem.h"
 
 namespace
@@ -63,16 +62,11 @@ void ADecalBannerAd::EndPlay(const EEndPlayReason::Type EndPlayReason)
 
 void ADecalBannerAd::SetupAd()
 {
-	AdSurfaceRow = AdData.GetRow<FAdSurface>(FString());
-	if (AdSurfaceRow == nullptr || AdSurfaceRow->AdSurfaceId.IsEmpty())
+	FVector2D Size;
+	if (!FBannerAdShared::TakeRowForSetup(this, TEXT("BP_DecalBannerAd_"), Size))
 	{
 		return;
 	}
-	AdPlacementId = AdSurfaceRow->AdSurfaceId;
-	const FVector2D Size = VantHelperFunc::ConvertABItoVector2D(AdSurfaceRow->ResolutionIab);
-#if WITH_EDITOR
-	SetActorLabel(FString::Printf(TEXT("BP_DecalBannerAd_%s"), *AdPlacementId));
-#endif
 	if (!Size.IsZero())
 	{
 		const int32 Width = static_cast<int32>(Size.X);

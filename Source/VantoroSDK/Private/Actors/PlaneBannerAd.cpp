@@ -11,7 +11,6 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "ProceduralMeshComponent.h"
 #include "Utils/FileUtils.h"
-#include "Utils/VantHelperFunc.h"
 #include "VantAPISubsystem.h"
 
 namespace
@@ -62,16 +61,11 @@ void APlaneBannerAd::Tick(float DeltaSeconds)
 
 void APlaneBannerAd::SetupAd()
 {
-	AdSurfaceRow = AdData.GetRow<FAdSurface>(FString());
-	if (AdSurfaceRow == nullptr || AdSurfaceRow->AdSurfaceId.IsEmpty())
+	FVector2D Size;
+	if (!FBannerAdShared::TakeRowForSetup(this, TEXT("BP_PlaneBannerAd_"), Size))
 	{
 		return;
 	}
-	AdPlacementId = AdSurfaceRow->AdSurfaceId;
-	const FVector2D Size = VantHelperFunc::ConvertABItoVector2D(AdSurfaceRow->ResolutionIab);
-#if WITH_EDITOR
-	SetActorLabel(FString::Printf(TEXT("BP_PlaneBannerAd_%s"), *AdPlacementId));
-#endif
 	if (Size.IsZero())
 	{
 		return;
