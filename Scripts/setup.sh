@@ -3,10 +3,10 @@
 set -euo pipefail
 
 Packages=(
-	cmake ninja-build g++ libssl-dev libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libwebp-dev
+	cmake ninja-build g++ pkg-config libssl-dev libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev libwebp-dev
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev rapidjson-dev libstb-dev libfast-float-dev
 	python3 python3-graphql-core python3-cryptography python3-pil
-	libtinyobjloader-dev iproute2
+	libtinyobjloader-dev iproute2 ca-certificates
 	"$@"
 )
 
