@@ -1,5 +1,8 @@
 #include "HttpTestSupport.h"
 
+#include "Curl/CurlSystemCABundle.h"
+#include "Misc/OutputDeviceCapture.h"
+
 using namespace HttpTest;
 
 namespace
@@ -95,4 +98,104 @@ TEST(HttpsTest, UnreadableExtraCAFileKeepsHttpsRequestsFromStarting)
 	FHttpTestServer PlainServer;
 	EXPECT_TRUE(Fetch(PlainServer.GetUrl("/plain"))->bConnectedSuccessfully);
 }
+/** Puts the system CA store at Path for as long as the scope lives. */
+class FSystemCABundleScope
+{
+public:
+	explicit FSystemCABundleScope(const std::string& Path) { FCurlSystemCABundle::SetPathForTests(Path); }
+	~FSystemCABundleScope() { FCurlSystemCABundle::SetPathForTests(""); }
+	FSystemCABundleScope(const FSystemCABundleScope&) = delete;
+	FSystemCABundleScope& operator=(const FSystemCABundleScope&) = delete;
+};
+
+/** The lines of the HTTP module at Warning or worse. */
+TArray<FCapturedLogLine> HttpProblems(const FOutputDeviceCapture& Capture)
+{
+	TArray<FCapturedLogLine> Problems;
+	for (const FCapturedLogLine& Line : Capture.GetLines())
+	{
+		if (Line.Category == FName(TEXT("LogHttp")) && Line.Verbosity <= ELogVerbosity::Warning)
+		{
+			Problems.Add(Line);
+		}
+	}
+	return Problems;
+}
+
+TEST(HttpsTest, SystemStoreIsTrustedFromItsOwnFile)
+{
+	const FHttpTestCertificates Certificates = FHttpTestCertificates::Generate();
+	const FEngineIniScope Ini("");
+	ASSERT_TRUE(Certificates.WriteAuthorityFile(Ini.PathOf("system.pem")));
+	const FSystemCABundleScope Store(Ini.PathOf("system.pem"));
+	FHttpTestServer Server(Certificates);
+	EXPECT_TRUE(Fetch(Server.GetUrl("/secure"))->bConnectedSuccessfully);
+}
+
+enum class EExtraAuthority
+{
+	None,
+	Servers,
+	Other,
+};
+
+/** An https request on a machine without the system CA store, by what the engine ini trusts beside it. */
+struct FMissingStoreCase
+{
+	const char* Name;
+	EExtraAuthority Extra;
+	bool bStarts;
+	bool bSucceeds;
+};
+
+class HttpsMissingSystemStoreTest : public ::testing::TestWithParam<FMissingStoreCase>
+{
+};
+
+TEST_P(HttpsMissingSystemStoreTest, FailsOnlyWithOneErrorNamingTheStoreAndItsPackage)
+{
+	const FMissingStoreCase& Case = GetParam();
+	const FHttpTestCertificates Certificates = FHttpTestCertificates::Generate();
+	FEngineIniScope Ini;
+	if (Case.Extra != EExtraAuthority::None)
+	{
+		const FHttpTestCertificates Other =
+			Case.Extra == EExtraAuthority::Other ? FHttpTestCertificates::Generate() : Certificates;
+		ASSERT_TRUE(Other.WriteAuthorityFile(Ini.PathOf("Extra.pem")));
+		Ini.SetIni(TrustIni(Ini.PathOf("Extra.pem")));
+	}
+	const std::string MissingStore = Ini.PathOf("no-such-folder/ca-certificates.crt");
+	const FSystemCABundleScope Store(MissingStore);
+	FHttpTestServer Server(Certificates);
+
+	const FOutputDeviceCapture Capture;
+	const auto Outcome = std::make_shared<FOutcome>();
+	const auto Request = MakeRequest(TEXT("GET"), Server.GetUrl("/secure"), Outcome);
+	EXPECT_EQ(Request->ProcessRequest(), Case.bStarts);
+	TickUntilCompleted(*Outcome);
+	ASSERT_EQ(Outcome->Calls, 1);
+	EXPECT_EQ(Outcome->bConnectedSuccessfully, Case.bSucceeds);
+	EXPECT_EQ(Server.GetRequestCount(), Case.bSucceeds ? 1 : 0);
+
+	const TArray<FCapturedLogLine> Problems = HttpProblems(Capture);
+	if (Case.bSucceeds)
+	{
+		EXPECT_EQ(Problems.Num(), 0);
+		return;
+	}
+	ASSERT_EQ(Problems.Num(), 1);
+	EXPECT_EQ(Problems[0].Verbosity, ELogVerbosity::Error);
+	EXPECT_TRUE(Problems[0].Message.StartsWith(ToFString("GET " + Server.GetUrl("/secure") + " failed: ")))
+		<< ToUtf8(Problems[0].Message);
+	EXPECT_TRUE(Problems[0].Message.EndsWith(
+		ToFString("the system CA bundle " + MissingStore + " is missing (install the ca-certificates package).")))
+		<< ToUtf8(Problems[0].Message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HttpsMissingSystemStoreTest,
+						 ::testing::Values(FMissingStoreCase{"NoExtraFile", EExtraAuthority::None, false, false},
+										   FMissingStoreCase{"ExtraFileOfTheServer", EExtraAuthority::Servers, true, true},
+										   FMissingStoreCase{"ExtraFileOfAnotherAuthority", EExtraAuthority::Other, true,
+															 false}),
+						 [](const ::testing::TestParamInfo<FMissingStoreCase>& Info) { return Info.param.Name; });
 } // namespace

@@ -3,10 +3,13 @@
 #include "Containers/StringConv.h"
 #include "CoreGlobals.h"
 #include "Curl/CurlHttpRequest.h"
+#include "Curl/CurlSystemCABundle.h"
 #include "HttpSettings.h"
 
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace
 {
@@ -108,12 +111,20 @@ void FCurlHttpEngine::Flush(EHttpFlushReason Reason)
 	}
 }
 
-bool FCurlHttpEngine::ResolveCABundle(const FString& ExtraFile, std::shared_ptr<const std::string>& OutBundle,
-									  FString& Problem)
+bool FCurlHttpEngine::ResolveCATrust(const FString& ExtraFile, FCurlTransferRequest& Transfer, FString& Problem)
 {
-	OutBundle.reset();
+	const std::string SystemPath = FCurlSystemCABundle::GetPath();
+	const bool bSystemMissing = !SystemPath.empty() && access(SystemPath.c_str(), R_OK) != 0;
 	if (ExtraFile.IsEmpty())
 	{
+		if (bSystemMissing)
+		{
+			// curl would only say that it cannot set its certificate file.
+			Transfer.MissingSystemCAFile = SystemPath;
+			Problem = UTF8_TO_TCHAR(FCurlSystemCABundle::DescribeMissing(SystemPath).c_str());
+			return false;
+		}
+		Transfer.CAFile = SystemPath;
 		return true;
 	}
 	std::string ExtraPem;
@@ -122,20 +133,24 @@ bool FCurlHttpEngine::ResolveCABundle(const FString& ExtraFile, std::shared_ptr<
 		Problem = FString::Printf(TEXT("the extra CA file %s cannot be read"), *ExtraFile);
 		return false;
 	}
-	if (!CachedBundle || ExtraPem != CachedExtraPem)
+	if (!CachedBundle || ExtraPem != CachedExtraPem || SystemPath != CachedSystemPath ||
+		bSystemMissing != bCachedWithoutSystem)
 	{
-		if (!bSystemBundleRead)
-		{
-			// Without a readable system store the extra file is all there is to trust.
-			ReadWholeFile(FCurlHttpThread::GetSystemCABundlePath(), SystemBundle);
-			bSystemBundleRead = true;
-		}
-		auto Bundle = std::make_shared<std::string>(SystemBundle);
+		std::string SystemPem;
+		// Without the system store the extra file is all there is to trust.
+		ReadWholeFile(SystemPath, SystemPem);
+		auto Bundle = std::make_shared<std::string>(std::move(SystemPem));
 		Bundle->append("\n");
 		Bundle->append(ExtraPem);
+		CachedSystemPath = SystemPath;
+		bCachedWithoutSystem = bSystemMissing;
 		CachedExtraPem = std::move(ExtraPem);
 		CachedBundle = std::move(Bundle);
 	}
-	OutBundle = CachedBundle;
+	Transfer.CABundle = CachedBundle;
+	if (bSystemMissing)
+	{
+		Transfer.MissingSystemCAFile = SystemPath;
+	}
 	return true;
 }

@@ -43,10 +43,11 @@ public:
 	void SetRequestAddedDelegate(const FHttpManagerRequestAddedDelegate& Delegate) { RequestAdded = Delegate; }
 
 	/**
-	 * The CA bundle for an https request: null for the system store alone, or the system store's PEM text
-	 * followed by the extra file's. False, with Problem set, when the extra file cannot be read.
+	 * Sets whom an https transfer trusts: the system store's file alone, or one bundle of the system store's PEM
+	 * text followed by the extra file's. False, with Problem set, when the extra file cannot be read or, without
+	 * one, the system store is missing (Transfer.MissingSystemCAFile then names it).
 	 */
-	bool ResolveCABundle(const FString& ExtraFile, std::shared_ptr<const std::string>& OutBundle, FString& Problem);
+	bool ResolveCATrust(const FString& ExtraFile, FCurlTransferRequest& Transfer, FString& Problem);
 
 private:
 	struct FReady
@@ -64,8 +65,8 @@ private:
 	uint64 NextTransferId = 1;
 	FHttpManagerRequestAddedDelegate RequestAdded;
 
-	bool bSystemBundleRead = false;
-	std::string SystemBundle;
+	std::string CachedSystemPath;
+	bool bCachedWithoutSystem = false;
 	std::string CachedExtraPem;
 	std::shared_ptr<const std::string> CachedBundle;
 };

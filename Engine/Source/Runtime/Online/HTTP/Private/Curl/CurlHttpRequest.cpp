@@ -256,7 +256,7 @@ bool FCurlHttpRequest::ProcessRequest()
 	}
 	if (bCanStart && bSecure)
 	{
-		bCanStart = Engine.ResolveCABundle(Settings.ExtraCACertFile, Transfer.CABundle, Problem);
+		bCanStart = Engine.ResolveCATrust(Settings.ExtraCACertFile, Transfer, Problem);
 	}
 	if (!bCanStart)
 	{
@@ -265,6 +265,7 @@ bool FCurlHttpRequest::ProcessRequest()
 		FCurlCompletion Completion;
 		Completion.Result = CURLE_URL_MALFORMAT;
 		Completion.bDidNotStart = true;
+		Completion.bSystemCABundleMissing = !Transfer.MissingSystemCAFile.empty();
 		Completion.Error = ToUTF8(Problem);
 		Engine.FinishWithoutTransfer(Self, std::move(Completion));
 		return false;
@@ -343,7 +344,15 @@ void FCurlHttpRequest::Complete(FCurlCompletion&& Completion)
 		{
 			Completion.Error = "the response body is larger than MaxResponseBodySize";
 		}
-		UE_LOG(LogHttp, Warning, TEXT("%s %s failed: %s."), *Verb, *URL, UTF8_TO_TCHAR(Completion.Error.c_str()));
+		// A machine without the system store reaches no HTTPS service at all: that is an error, not a passing fault.
+		if (Completion.bSystemCABundleMissing)
+		{
+			UE_LOG(LogHttp, Error, TEXT("%s %s failed: %s."), *Verb, *URL, UTF8_TO_TCHAR(Completion.Error.c_str()));
+		}
+		else
+		{
+			UE_LOG(LogHttp, Warning, TEXT("%s %s failed: %s."), *Verb, *URL, UTF8_TO_TCHAR(Completion.Error.c_str()));
+		}
 	}
 
 	// The delegate may drop the last outside reference to this request.

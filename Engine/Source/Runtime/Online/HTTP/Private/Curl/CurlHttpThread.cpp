@@ -1,5 +1,7 @@
 #include "Curl/CurlHttpThread.h"
 
+#include "Curl/CurlSystemCABundle.h"
+
 namespace
 {
 /** Wakes the thread at least this often, so a missed wake-up can never stall it for long. */
@@ -90,6 +92,10 @@ struct FCurlHttpThread::FTransfer
 			Blob.len = Request.CABundle->size();
 			Blob.flags = CURL_BLOB_COPY;
 			Set(CURLOPT_CAINFO_BLOB, &Blob);
+		}
+		else if (!Request.CAFile.empty())
+		{
+			Set(CURLOPT_CAINFO, Request.CAFile.c_str());
 		}
 
 		if (Request.Verb == "GET")
@@ -182,21 +188,6 @@ bool FCurlHttpThread::WaitForCompletions(std::chrono::steady_clock::time_point D
 {
 	std::unique_lock<std::mutex> Lock(Mutex);
 	return CompletionSignal.wait_until(Lock, Deadline, [this] { return !Completions.empty(); });
-}
-
-std::string FCurlHttpThread::GetSystemCABundlePath()
-{
-	std::string Path;
-	if (CURL* Easy = curl_easy_init())
-	{
-		char* Default = nullptr;
-		if (curl_easy_getinfo(Easy, CURLINFO_CAINFO, &Default) == CURLE_OK && Default)
-		{
-			Path = Default;
-		}
-		curl_easy_cleanup(Easy);
-	}
-	return Path;
 }
 
 void FCurlHttpThread::Run()
@@ -305,6 +296,12 @@ void FCurlHttpThread::FinishTransfer(CURL* Easy, CURLcode Result)
 	else
 	{
 		Completion.Error = Transfer->ErrorBuffer[0] ? Transfer->ErrorBuffer : curl_easy_strerror(Result);
+		if (Result == CURLE_PEER_FAILED_VERIFICATION && !Transfer->Request.MissingSystemCAFile.empty())
+		{
+			// The peer may well be one the system store would have vouched for.
+			Completion.bSystemCABundleMissing = true;
+			Completion.Error += "; " + FCurlSystemCABundle::DescribeMissing(Transfer->Request.MissingSystemCAFile);
+		}
 	}
 
 	curl_multi_remove_handle(Multi, Easy);

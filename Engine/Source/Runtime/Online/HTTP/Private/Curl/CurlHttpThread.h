@@ -31,8 +31,12 @@ struct FCurlTransferRequest
 	/** The whole transfer's limit; 0 for none. */
 	int64 TotalTimeoutMs = 0;
 	int64 MaxResponseBytes = 0;
-	/** PEM bundle that replaces curl's default CA file; null keeps the system store alone. */
+	/** PEM bundle that replaces the system store's file; null trusts CAFile alone. */
 	std::shared_ptr<const std::string> CABundle;
+	/** The system store's file; empty keeps curl's default. */
+	std::string CAFile;
+	/** Set when the system store is missing and CABundle holds the extra file alone: names the store's path. */
+	std::string MissingSystemCAFile;
 };
 
 /** The outcome of one transfer, handed back to the game thread. */
@@ -44,6 +48,8 @@ struct FCurlCompletion
 	bool bDidNotStart = false;
 	bool bCancelled = false;
 	bool bBodyTooLarge = false;
+	/** The failure comes from a missing system CA store, which Error names. */
+	bool bSystemCABundleMissing = false;
 	int32 ResponseCode = 0;
 	/** Header fields of the final response, in arrival order, repeated names kept apart. */
 	std::vector<std::pair<std::string, std::string>> Headers;
@@ -76,9 +82,6 @@ public:
 
 	/** Sleeps until a completion is waiting or Deadline passes; true when one is waiting. */
 	bool WaitForCompletions(std::chrono::steady_clock::time_point Deadline);
-
-	/** curl's default CA bundle path, the system store; empty when curl has none. */
-	static std::string GetSystemCABundlePath();
 
 private:
 	struct FTransfer;
