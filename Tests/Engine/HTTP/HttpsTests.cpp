@@ -192,10 +192,10 @@ TEST_P(HttpsMissingSystemStoreTest, FailsOnlyWithOneErrorNamingTheStoreAndItsPac
 		<< ToUtf8(Problems[0].Message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HttpsMissingSystemStoreTest,
-						 ::testing::Values(FMissingStoreCase{"NoExtraFile", EExtraAuthority::None, false, false},
-										   FMissingStoreCase{"ExtraFileOfTheServer", EExtraAuthority::Servers, true, true},
-										   FMissingStoreCase{"ExtraFileOfAnotherAuthority", EExtraAuthority::Other, true,
-															 false}),
-						 [](const ::testing::TestParamInfo<FMissingStoreCase>& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+	Cases, HttpsMissingSystemStoreTest,
+	::testing::Values(FMissingStoreCase{"NoExtraFile", EExtraAuthority::None, false, false},
+					  FMissingStoreCase{"ExtraFileOfTheServer", EExtraAuthority::Servers, true, true},
+					  FMissingStoreCase{"ExtraFileOfAnotherAuthority", EExtraAuthority::Other, true, false}),
+	[](const ::testing::TestParamInfo<FMissingStoreCase>& Info) { return Info.param.Name; });
 } // namespace

@@ -35,7 +35,7 @@ struct FCurlTransferRequest
 	std::shared_ptr<const std::string> CABundle;
 	/** The system store's file; empty keeps curl's default. */
 	std::string CAFile;
-	/** Set when the system store is missing and CABundle holds the extra file alone: names the store's path. */
+	/** The system store's path when it is missing: the request cannot start, or CABundle is the extra file alone. */
 	std::string MissingSystemCAFile;
 };
 
