@@ -68,14 +68,15 @@ Root=""
 Job=""
 Cleanup() {
 	local Status=$? Pid Mount
-	trap - EXIT INT TERM
+	# A second Ctrl-C must not cut the clean-up short.
+	trap - EXIT
+	trap '' INT TERM
 	if [ -n "$Root" ] && [ -d "$Root" ]; then
 		[ -n "$Job" ] && { kill "$Job" 2>/dev/null || true; }
 		# Whatever still runs inside the root, an interrupted run or a service it left behind, goes first.
-		for Pid in /proc/[0-9]*; do
-			if [ "$(readlink "$Pid/root" 2>/dev/null)" = "$Root/fs" ]; then
-				kill -KILL "${Pid#/proc/}" 2>/dev/null || true
-			fi
+		for Pid in $(find /proc -mindepth 2 -maxdepth 2 -name root -lname "$Root/fs" 2>/dev/null); do
+			Pid=${Pid#/proc/}
+			kill -KILL "${Pid%/root}" 2>/dev/null || true
 		done
 		wait 2>/dev/null || true
 		# The runs mount in a namespace of their own; these are what an interrupted debootstrap may leave.
