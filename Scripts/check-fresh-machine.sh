@@ -74,10 +74,10 @@ Cleanup() {
 	if [ -n "$Root" ] && [ -d "$Root" ]; then
 		[ -n "$Job" ] && { kill "$Job" 2>/dev/null || true; }
 		# Whatever still runs inside the root, an interrupted run or a service it left behind, goes first.
-		for Pid in $(find /proc -mindepth 2 -maxdepth 2 -name root -lname "$Root/fs" 2>/dev/null); do
+		while read -r Pid; do
 			Pid=${Pid#/proc/}
 			kill -KILL "${Pid%/root}" 2>/dev/null || true
-		done
+		done < <(find /proc -mindepth 2 -maxdepth 2 -name root -lname "$Root/fs" 2>/dev/null)
 		wait 2>/dev/null || true
 		# The runs mount in a namespace of their own; these are what an interrupted debootstrap may leave.
 		while read -r Mount; do
