@@ -148,17 +148,17 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 	View.Width = Width;
 	View.Height = Height;
 	TArray<FVector2D> ScreenPoints;
-	if (!VantScreenCoverage::Project(VantScreenCoverage::ClipBoxToNearPlane(BoxCorners, View), View, ScreenPoints))
+	if (!VantScreenCoverage::ProjectBox(BoxCorners, View, ScreenPoints))
 	{
 		return;
 	}
-	const TArray<FVector2D> Hull = CalculateConvexHull(ScreenPoints);
+	TArray<FVector2D> Hull = CalculateConvexHull(ScreenPoints);
 	if (Hull.Num() < 3)
 	{
 		return;
 	}
 
-	ScreenCoveragePercentage = CalculatePolygonArea(VantScreenCoverage::ClipToViewport(Hull, View)) /
+	ScreenCoveragePercentage = CalculatePolygonArea(VantScreenCoverage::ClipToViewport(MoveTemp(Hull), View)) /
 							   static_cast<float>(Width * Height) * 100.f;
 	if (IsTrackingDebugDrawEnabled())
 	{

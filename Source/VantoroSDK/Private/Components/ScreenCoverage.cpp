@@ -43,47 +43,20 @@ TArray<TPoint> ClipByHalfSpace(const TArray<TPoint>& Polygon, TInside Inside)
 	}
 	return Clipped;
 }
-} // namespace
 
-TArray<FVector> ClipToNearPlane(const TArray<FVector>& Polygon, const FScreenView& View)
+template <typename TPoint, typename TInside> bool AllInside(const TArray<TPoint>& Polygon, TInside Inside)
 {
-	return ClipByHalfSpace(Polygon, [&View](const FVector& Point) { return DepthBeyondNearPlane(Point, View); });
-}
-
-TArray<FVector> ClipBoxToNearPlane(const TArray<FVector>& Corners, const FScreenView& View)
-{
-	TArray<FVector> Kept;
-	if (Corners.Num() != 8)
+	for (const TPoint& Point : Polygon)
 	{
-		return Kept;
-	}
-	double Depths[8];
-	Kept.Reserve(12);
-	for (int32 Corner = 0; Corner < 8; ++Corner)
-	{
-		Depths[Corner] = DepthBeyondNearPlane(Corners[Corner], View);
-		if (Depths[Corner] >= 0.0)
+		if (Inside(Point) < 0.0)
 		{
-			Kept.Add(Corners[Corner]);
+			return false;
 		}
 	}
-	// Corners joined by an edge differ in one bit of their index.
-	for (int32 Corner = 0; Corner < 8; ++Corner)
-	{
-		for (int32 Axis = 1; Axis < 8; Axis <<= 1)
-		{
-			const int32 Other = Corner | Axis;
-			if (Other == Corner || (Depths[Corner] >= 0.0) == (Depths[Other] >= 0.0))
-			{
-				continue;
-			}
-			const double Fraction = Depths[Corner] / (Depths[Corner] - Depths[Other]);
-			Kept.Add(Corners[Corner] + (Corners[Other] - Corners[Corner]) * Fraction);
-		}
-	}
-	return Kept;
+	return true;
 }
 
+/** Screen positions of world points in front of the near plane; false when one of them does not project. */
 bool Project(const TArray<FVector>& Points, const FScreenView& View, TArray<FVector2D>& OutScreen)
 {
 	OutScreen.Reset(Points.Num());
@@ -99,14 +72,18 @@ bool Project(const TArray<FVector>& Points, const FScreenView& View, TArray<FVec
 	return true;
 }
 
-TArray<FVector2D> ClipToViewport(const TArray<FVector2D>& Polygon, const FScreenView& View)
+/** The part of a convex world polygon in front of the near plane; empty when none is. */
+TArray<FVector> ClipToNearPlane(TArray<FVector> Polygon, const FScreenView& View)
 {
-	TArray<FVector2D> Clipped = ClipByHalfSpace(Polygon, [](const FVector2D& Point) { return Point.X; });
-	Clipped = ClipByHalfSpace(Clipped, [&View](const FVector2D& Point) { return View.Width - Point.X; });
-	Clipped = ClipByHalfSpace(Clipped, [](const FVector2D& Point) { return Point.Y; });
-	return ClipByHalfSpace(Clipped, [&View](const FVector2D& Point) { return View.Height - Point.Y; });
+	const auto Depth = [&View](const FVector& Point) { return DepthBeyondNearPlane(Point, View); };
+	if (AllInside(Polygon, Depth))
+	{
+		return Polygon;
+	}
+	return ClipByHalfSpace(Polygon, Depth);
 }
 
+/** The area of a simple polygon (shoelace formula). */
 double PolygonArea(const TArray<FVector2D>& Polygon)
 {
 	const int32 NumPoints = Polygon.Num();
@@ -118,6 +95,61 @@ double PolygonArea(const TArray<FVector2D>& Polygon)
 		Sum += Previous.X * Point.Y - Point.X * Previous.Y;
 	}
 	return FMath::Abs(Sum * 0.5);
+}
+} // namespace
+
+bool ProjectBox(const TArray<FVector>& Corners, const FScreenView& View, TArray<FVector2D>& OutScreen)
+{
+	OutScreen.Reset();
+	if (Corners.Num() != 8)
+	{
+		return true;
+	}
+	double Depths[8];
+	bool bAllInFront = true;
+	for (int32 Corner = 0; Corner < 8; ++Corner)
+	{
+		Depths[Corner] = DepthBeyondNearPlane(Corners[Corner], View);
+		bAllInFront &= Depths[Corner] >= 0.0;
+	}
+	if (bAllInFront)
+	{
+		return Project(Corners, View, OutScreen);
+	}
+	TArray<FVector> Kept;
+	Kept.Reserve(12);
+	for (int32 Corner = 0; Corner < 8; ++Corner)
+	{
+		if (Depths[Corner] >= 0.0)
+		{
+			Kept.Add(Corners[Corner]);
+		}
+		// Corners joined by an edge differ in one bit of their index; each edge is met from its lower corner.
+		for (int32 Axis = 1; Axis < 8; Axis <<= 1)
+		{
+			const int32 Other = Corner | Axis;
+			if (Other != Corner && (Depths[Corner] >= 0.0) != (Depths[Other] >= 0.0))
+			{
+				const double Fraction = Depths[Corner] / (Depths[Corner] - Depths[Other]);
+				Kept.Add(Corners[Corner] + (Corners[Other] - Corners[Corner]) * Fraction);
+			}
+		}
+	}
+	return Project(Kept, View, OutScreen);
+}
+
+TArray<FVector2D> ClipToViewport(TArray<FVector2D> Polygon, const FScreenView& View)
+{
+	const auto Left = [](const FVector2D& Point) { return Point.X; };
+	const auto Right = [&View](const FVector2D& Point) { return View.Width - Point.X; };
+	const auto Top = [](const FVector2D& Point) { return Point.Y; };
+	const auto Bottom = [&View](const FVector2D& Point) { return View.Height - Point.Y; };
+	// Most ads lie wholly on screen: nothing to cut.
+	if (AllInside(Polygon, Left) && AllInside(Polygon, Right) && AllInside(Polygon, Top) && AllInside(Polygon, Bottom))
+	{
+		return Polygon;
+	}
+	return ClipByHalfSpace(ClipByHalfSpace(ClipByHalfSpace(ClipByHalfSpace(Polygon, Left), Right), Top), Bottom);
 }
 
 float FaceCoverage(const TArray<FVector>& FaceCorners, const FScreenView& View)
@@ -133,7 +165,7 @@ float FaceCoverage(const TArray<FVector>& FaceCorners, const FScreenView& View)
 	{
 		return 0.f;
 	}
-	const double Area = PolygonArea(ClipToViewport(Screen, View));
+	const double Area = PolygonArea(ClipToViewport(MoveTemp(Screen), View));
 	return static_cast<float>(Area / (View.Width * View.Height) * 100.0);
 }
 } // namespace VantScreenCoverage

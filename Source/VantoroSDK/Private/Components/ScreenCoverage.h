@@ -21,23 +21,15 @@ struct FScreenView
 	double Height = 0.0;
 };
 
-/** The part of a convex world polygon in front of the near plane; empty when none is. */
-TArray<FVector> ClipToNearPlane(const TArray<FVector>& Polygon, const FScreenView& View);
-
 /**
- * The corners of a box (8, X varying fastest, then Y, then Z) in front of the near plane, and the points where
- * its twelve edges cross that plane: the box's part in front of the camera spans the convex hull of these.
+ * The screen positions of what the camera sees of a box given by its 8 corners (X varying fastest, then Y, then
+ * Z): the corners in front of the near plane and the points where its twelve edges cross that plane, whose convex
+ * hull the box fills on screen. False when one of them does not project.
  */
-TArray<FVector> ClipBoxToNearPlane(const TArray<FVector>& Corners, const FScreenView& View);
-
-/** Screen positions of world points in front of the near plane; false when one of them does not project. */
-bool Project(const TArray<FVector>& Points, const FScreenView& View, TArray<FVector2D>& OutScreen);
+bool ProjectBox(const TArray<FVector>& Corners, const FScreenView& View, TArray<FVector2D>& OutScreen);
 
 /** The part of a convex screen polygon inside the viewport [0, Width] x [0, Height]. */
-TArray<FVector2D> ClipToViewport(const TArray<FVector2D>& Polygon, const FScreenView& View);
-
-/** The area of a simple polygon (shoelace formula). */
-double PolygonArea(const TArray<FVector2D>& Polygon);
+TArray<FVector2D> ClipToViewport(TArray<FVector2D> Polygon, const FScreenView& View);
 
 /**
  * The share of the viewport, in percent, covered by a flat quad whose 4 world corners come as the corner
