@@ -175,12 +175,13 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void StopServingAllAds();
 
+	// Not const: a const function would be a pure node, and these two are called with execution pins.
 	/** Whether the last ad batch was handed out to its end. */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
-	bool AreAdSurfacesServed() const { return bAdSurfacesServed; }
+	bool AreAdSurfacesServed() { return bAdSurfacesServed; }
 	/** Whether the last branded-object batch was answered. */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
-	bool AreBrandedObjectsServed() const { return bBrandedObjectsServed; }
+	bool AreBrandedObjectsServed() { return bBrandedObjectsServed; }
 
 	/**
 	 * Fetches Url and answers once, later: whether its page holds an iframe. Failures answer false; an empty Url

@@ -201,7 +201,6 @@ TEST(MathQuatTest, BasisVectorsOfARotation)
 	EXPECT_TRUE(Q.GetForwardVector().Equals(FVector(0, 1, 0), 1e-12));
 	EXPECT_TRUE(Q.GetRightVector().Equals(FVector(-1, 0, 0), 1e-12));
 	EXPECT_TRUE(Q.GetUpVector().Equals(FVector(0, 0, 1), 1e-12));
-	EXPECT_EQ(FQuat(), FQuat::Identity);
 	EXPECT_TRUE(FQuat(0, 0, 0, -1).Equals(FQuat::Identity)) << "q and -q are the same rotation";
 }
 

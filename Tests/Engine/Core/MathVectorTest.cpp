@@ -116,7 +116,6 @@ TEST(MathVectorTest, ArithmeticMixesScalarsOfAnyType)
 	Accumulated += FVector::OneVector;
 	Accumulated *= 3;
 	EXPECT_EQ(Accumulated, FVector(6, -3, 15));
-	EXPECT_EQ(FVector(), FVector::ZeroVector);
 }
 
 TEST(MathVector2DTest, ArithmeticAndNormalisation)
@@ -132,7 +131,6 @@ TEST(MathVector2DTest, ArithmeticAndNormalisation)
 	FVector2D Tiny(1e-5, 0);
 	EXPECT_FALSE(Tiny.Normalize());
 	EXPECT_EQ(Tiny, FVector2D(1e-5, 0));
-	EXPECT_EQ(FVector2D(), FVector2D::ZeroVector);
 }
 
 TEST(MathIntPointTest, ComponentwiseArithmetic)

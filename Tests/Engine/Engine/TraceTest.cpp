@@ -121,11 +121,9 @@ TEST(BoundsTest, FollowTheTransformAndTheGeometry)
 	Child->SetBoxExtent(FVector(50.0, 50.0, 50.0));
 	Child->SetRelativeLocation(FVector(0.0, 0.0, 100.0));
 
-	FVector Origin;
-	FVector Extent;
-	Child->GetLocalBounds(Origin, Extent);
-	EXPECT_EQ(Origin, FVector::ZeroVector);
-	EXPECT_EQ(Extent, FVector(50.0, 50.0, 50.0));
+	const FBoxSphereBounds Local = Child->GetLocalBounds();
+	EXPECT_EQ(Local.Origin, FVector::ZeroVector);
+	EXPECT_EQ(Local.BoxExtent, FVector(50.0, 50.0, 50.0));
 	EXPECT_EQ(Child->Bounds.Origin, FVector(0.0, 0.0, 100.0));
 
 	Actor->SetActorScale3D(FVector(2.0, 1.0, 1.0));
@@ -137,8 +135,7 @@ TEST(BoundsTest, FollowTheTransformAndTheGeometry)
 
 	Child->SetBoxExtent(FVector(20.0, 20.0, 20.0));
 	EXPECT_TRUE(Child->Bounds.BoxExtent.Equals(FVector(40.0, 20.0, 20.0), 1e-9));
-	Child->GetLocalBounds(Origin, Extent);
-	EXPECT_EQ(Extent, FVector(20.0, 20.0, 20.0));
+	EXPECT_EQ(Child->GetLocalBounds().BoxExtent, FVector(20.0, 20.0, 20.0));
 
 	const FTransform Moved(FRotator(0.0, 0.0, 0.0), FVector(0.0, 30.0, 0.0), FVector(1.0, 1.0, 3.0));
 	Child->SetRelativeTransform(Moved, false, nullptr, ETeleportType::None);

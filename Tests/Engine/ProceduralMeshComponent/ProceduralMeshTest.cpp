@@ -180,11 +180,9 @@ TEST_F(ProceduralMeshTest, BoundsFollowTheSectionsAndTheTransform)
 	CreateQuad(Mesh, 0, true);
 	EXPECT_EQ(Mesh->Bounds.Origin, FVector(100.0, 0.0, 0.0));
 	EXPECT_EQ(Mesh->Bounds.BoxExtent, FVector(0.0, 15.0, 12.5));
-	FVector LocalOrigin;
-	FVector LocalExtent;
-	Mesh->GetLocalBounds(LocalOrigin, LocalExtent);
-	EXPECT_EQ(LocalOrigin, FVector::ZeroVector);
-	EXPECT_EQ(LocalExtent, FVector(0.0, 15.0, 12.5));
+	const FBoxSphereBounds Local = Mesh->GetLocalBounds();
+	EXPECT_EQ(Local.Origin, FVector::ZeroVector);
+	EXPECT_EQ(Local.BoxExtent, FVector(0.0, 15.0, 12.5));
 
 	// Turned a quarter around Z and doubled, the quad spans X in the world.
 	Mesh->SetWorldLocation(FVector(0.0, 50.0, 10.0));
@@ -192,8 +190,7 @@ TEST_F(ProceduralMeshTest, BoundsFollowTheSectionsAndTheTransform)
 	Mesh->SetRelativeScale3D(FVector(2.0, 2.0, 2.0));
 	ExpectVectorNear(Mesh->Bounds.Origin, FVector(0.0, 50.0, 10.0));
 	ExpectVectorNear(Mesh->Bounds.BoxExtent, FVector(30.0, 0.0, 25.0));
-	Mesh->GetLocalBounds(LocalOrigin, LocalExtent);
-	EXPECT_EQ(LocalExtent, FVector(0.0, 15.0, 12.5)) << "local bounds ignore the transform";
+	EXPECT_EQ(Mesh->GetLocalBounds().BoxExtent, FVector(0.0, 15.0, 12.5)) << "local bounds ignore the transform";
 
 	Mesh->ClearAllMeshSections();
 	EXPECT_EQ(Mesh->GetNumSections(), 0);

@@ -207,6 +207,52 @@ TEST_F(BannerServingTest, ALateDownloadDoesNotShowTheReplacedAd)
 	EXPECT_EQ(Plane->GetServeAdData().AdId, TEXT("ad-new"));
 }
 
+// When an image gives way to a page or a video, its view's tracking ends there: every sample is filed under the
+// view that was on screen when it was taken, and neither a page nor a video on a plane banner is measured.
+TEST_F(BannerServingTest, AReplacedImageTakesNoSampleUnderItsViewAfterwards)
+{
+	Scene->PlaceCamera(FVector(60.0, 0.0, 0.0), FRotator(0.0, 180.0, 0.0));
+	const std::string ImageUrl = ServeImage("/ads/hall.png", 6, 5);
+	Service.ServeFile("/ads/hall.mp4", FHttpTestResponse::Text(200, Mp4Bytes));
+	FTestAd Page{"ad-h", "hall-1", "", "v-page", "<div>Hi</div>"};
+	FTestAd Video{"ad-v", "hall-1", Service.GetFileUrl("/ads/hall.mp4"), "v-video"};
+	Video.Type = "VIDEO";
+	const FTestAd Replacements[] = {Page, Video};
+	for (const FTestAd& Replacement : Replacements)
+	{
+		SCOPED_TRACE(Replacement.ViewId);
+		APlaneBannerAd* Plane = SpawnPlane();
+		Plane->SetupAd();
+		const std::string ImageView = "v-image-for-" + Replacement.ViewId;
+		FServeAdData Image = ServeAdDataOf({"ad-i", "hall-1", ImageUrl, ImageView});
+		Plane->SetAdData(Image);
+		ASSERT_TRUE(Await([this, Plane] { return ShownWidth(*Plane) == 6; }));
+		Scene->TickSeconds(1.1);
+		const int32 ReplacedAtMs = static_cast<int32>(Host->GetWorld()->GetTimeSeconds() * 1000.0);
+
+		FServeAdData Data = ServeAdDataOf(Replacement);
+		Plane->SetAdData(Data);
+		Scene->TickSeconds(1.1);
+		Plane->Destroy();
+
+		int32 ImageSamples = 0;
+		for (const FTrackAdEngagementInput& Record : Subsystem()->GetTrackingBatch().adEngagements)
+		{
+			EXPECT_NE(Record.viewId, ToF(Replacement.ViewId));
+			if (Record.viewId != ToF(ImageView))
+			{
+				continue;
+			}
+			for (const FTrackAdEngagementDataInput& Sample : Record.data)
+			{
+				EXPECT_LE(Sample.timeInMilliseconds, ReplacedAtMs);
+				++ImageSamples;
+			}
+		}
+		EXPECT_GE(ImageSamples, 3);
+	}
+}
+
 // The decal shows and measures both images and pages that it asked for itself.
 TEST_F(BannerServingTest, DecalShowsImagesAndPages)
 {

@@ -41,6 +41,7 @@ TEST(ServingReflectionTest, ServingFunctionsAreFinalCallableAndTakeTheirParamete
 		const UFunction* Function = UVantAPISubsystem::StaticClass()->FindFunctionByName(Case.Name);
 		ASSERT_NE(Function, nullptr);
 		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable));
+		EXPECT_FALSE(Function->HasAnyFunctionFlags(FUNC_BlueprintPure)) << "every node has execution pins";
 		EXPECT_EQ(Function->GetMetaData(TEXT("Category")), Case.Category);
 		std::vector<std::string> Parameters;
 		for (TFieldIterator<FProperty> It(Function); It; ++It)

@@ -26,11 +26,12 @@ protected:
 };
 } // namespace
 
-TEST_F(DecalVisibilityTest, MeasuresTheBoxFacingTheCamera)
+TEST_F(DecalVisibilityTest, MeasuresTheFrontFaceFacingTheCamera)
 {
 	TickPeriods(1);
-	// The near face, 100 away, spans 960 x 960 pixels and hides the far one.
-	EXPECT_NEAR(Decal->GetScreenCoveragePercentage(), 100.f * 960.f * 960.f / (1920.f * 1080.f), 1e-3);
+	// The measured face is the box's minus-X one, 102 away: 100 units across span 960 * 100 / 102 pixels.
+	const double Side = 960.0 * 100.0 / 102.0;
+	EXPECT_NEAR(Decal->GetScreenCoveragePercentage(), 100.0 * Side * Side / (1920.0 * 1080.0), 1e-3);
 	EXPECT_NEAR(Decal->GetViewingAngle(), 0.f, 1e-3);
 	ASSERT_EQ(Samples(), 1);
 	EXPECT_EQ(Decal->GetAdEngagementInput().viewId, TEXT("decal"));

@@ -1,6 +1,7 @@
 #include "Actors/AdSurfaceBase.h"
 
 #include "Blueprint/UserWidget.h"
+#include "Components/VisibilityComponentBase.h"
 #include "Components/WidgetComponent.h"
 #include "Engine/TextureRenderTarget2D.h"
 #include "Internationalization/Text.h"
@@ -190,6 +191,14 @@ bool AAdSurfaceBase::IsShowingHtml() const
 
 void AAdSurfaceBase::SetServeAdData(const FServeAdData& NewServeAdData)
 {
+	// What is measured from now on is the new ad, if it is measured at all: the old view's samples go first.
+	if (!ServeAdData.viewId.IsEmpty() && !HoldsAd(NewServeAdData.AdId, NewServeAdData.viewId))
+	{
+		if (UVisibilityComponentBase* Visibility = FindComponentByClass<UVisibilityComponentBase>())
+		{
+			Visibility->StopTrackingVisibility();
+		}
+	}
 	ServeAdData = NewServeAdData;
 	AdOffer.Reset();
 }

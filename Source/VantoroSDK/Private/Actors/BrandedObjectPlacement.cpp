@@ -133,15 +133,12 @@ void ABrandedObjectPlacement::FitObjectInBoundingBox()
 		UE_LOG(LogTemp, Warning, TEXT("ProceduralMesh or TargetBoundingBox is not valid."));
 		return;
 	}
-	FVector BoxOrigin;
-	FVector BoxExtent;
-	TargetBoundingBox->GetLocalBounds(BoxOrigin, BoxExtent);
-	FVector MeshOrigin;
-	FVector MeshExtent;
-	ProceduralMeshComponent->GetLocalBounds(MeshOrigin, MeshExtent);
+	const FBoxSphereBounds Box = TargetBoundingBox->GetLocalBounds();
+	const FBoxSphereBounds Mesh = ProceduralMeshComponent->GetLocalBounds();
 
 	VantoroBrandedFit::FMeshFit Fit;
-	switch (VantoroBrandedFit::FitMeshInBox(BoxOrigin, BoxExtent, GetActorScale3D(), MeshOrigin, MeshExtent, Fit))
+	switch (
+		VantoroBrandedFit::FitMeshInBox(Box.Origin, Box.BoxExtent, GetActorScale3D(), Mesh.Origin, Mesh.BoxExtent, Fit))
 	{
 		case VantoroBrandedFit::EMeshFit::ZeroSize:
 			UE_LOG(LogTemp, Warning, TEXT("Loaded OBJ has zero size. Cannot calculate scale."));

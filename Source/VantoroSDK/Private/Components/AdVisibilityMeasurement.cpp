@@ -9,9 +9,8 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
+#include "ScreenCoverage.h"
 #include "VantAPISubsystem.h"
-
-#include <limits>
 
 namespace VantAdVisibility
 {
@@ -58,7 +57,7 @@ APlayerController* GetMeasuringPlayerController(const UWorld* World)
 	{
 		return nullptr;
 	}
-	FVector2D ViewportSize;
+	FVector2D ViewportSize(0.0, 0.0);
 	GEngine->GameViewport->GetViewportSize(ViewportSize);
 	if (!(ViewportSize.X > 0.0) || !(ViewportSize.Y > 0.0))
 	{
@@ -68,45 +67,23 @@ APlayerController* GetMeasuringPlayerController(const UWorld* World)
 	return LocalPlayer != nullptr ? LocalPlayer->GetPlayerController(World) : nullptr;
 }
 
-float ProjectedBoundsCoverage(APlayerController* PlayerController, const FBoxSphereBounds& Bounds)
+float FaceCoverage(APlayerController* PlayerController, const TArray<FVector>& FaceCorners)
 {
+	FCameraView Camera;
+	if (!GetCameraView(PlayerController, Camera))
+	{
+		return 0.f;
+	}
 	int32 Width = 0;
 	int32 Height = 0;
 	PlayerController->GetViewportSize(Width, Height);
-	if (Width <= 0 || Height <= 0)
-	{
-		return 0.f;
-	}
-
-	double MinX = std::numeric_limits<double>::max();
-	double MinY = std::numeric_limits<double>::max();
-	double MaxX = std::numeric_limits<double>::lowest();
-	double MaxY = std::numeric_limits<double>::lowest();
-	bool bAnyProjected = false;
-	const FVector Min = Bounds.Origin - Bounds.BoxExtent;
-	const FVector Max = Bounds.Origin + Bounds.BoxExtent;
-	for (int32 Corner = 0; Corner < 8; ++Corner)
-	{
-		const FVector Point((Corner & 1) ? Max.X : Min.X, (Corner & 2) ? Max.Y : Min.Y, (Corner & 4) ? Max.Z : Min.Z);
-		FVector2D Screen;
-		if (UGameplayStatics::ProjectWorldToScreen(PlayerController, Point, Screen, false))
-		{
-			bAnyProjected = true;
-			MinX = FMath::Min(MinX, Screen.X);
-			MinY = FMath::Min(MinY, Screen.Y);
-			MaxX = FMath::Max(MaxX, Screen.X);
-			MaxY = FMath::Max(MaxY, Screen.Y);
-		}
-	}
-	if (!bAnyProjected)
-	{
-		return 0.f;
-	}
-
-	// Only the part of the rectangle inside the viewport is on screen.
-	const double VisibleWidth = FMath::Max(0.0, FMath::Min(MaxX, double(Width)) - FMath::Max(MinX, 0.0));
-	const double VisibleHeight = FMath::Max(0.0, FMath::Min(MaxY, double(Height)) - FMath::Max(MinY, 0.0));
-	return static_cast<float>(VisibleWidth * VisibleHeight) / static_cast<float>(Width * Height) * 100.f;
+	VantScreenCoverage::FScreenView View;
+	View.PlayerController = PlayerController;
+	View.CameraLocation = Camera.Location;
+	View.CameraForward = Camera.Forward;
+	View.Width = Width;
+	View.Height = Height;
+	return VantScreenCoverage::FaceCoverage(FaceCorners, View);
 }
 
 void DrawCornerBox(const UWorld* World, const FVector& Corner)

@@ -13,8 +13,8 @@ namespace VantAdVisibility
 /** The player's point of view: where the camera is and the unit vector it looks along. */
 struct FCameraView
 {
-	FVector Location;
-	FVector Forward;
+	FVector Location = FVector::ZeroVector;
+	FVector Forward = FVector::ZeroVector;
 };
 
 /** The view of the camera manager of the controller's world's first player; false without one. */
@@ -45,11 +45,10 @@ bool IsCameraTurnedAwayFrom(APlayerController* PlayerController, const FVector& 
 APlayerController* GetMeasuringPlayerController(const UWorld* World);
 
 /**
- * The share of the viewport, in percent, covered by the screen rectangle around the projected corners of Bounds,
- * clipped to the viewport. Corners behind the camera do not count; nothing on screen covers 0, and so does a
- * viewport without size.
+ * The share of the viewport, in percent, that a flat face covers on screen, seen through the controller's camera
+ * (VantScreenCoverage::FaceCoverage); 0 without a camera or a viewport of some size.
  */
-float ProjectedBoundsCoverage(APlayerController* PlayerController, const FBoxSphereBounds& Bounds);
+float FaceCoverage(APlayerController* PlayerController, const TArray<FVector>& FaceCorners);
 
 /** Draws the corner box of a tested face corner, when tracking debug drawing is on. */
 void DrawCornerBox(const UWorld* World, const FVector& Corner);

@@ -43,7 +43,8 @@ void UBannerVisibilityComponent::CalculateVisibility()
 	ResetMeasurement();
 
 	UE_LOG(LogTemp, Warning, TEXT("Calculating Banner Visibility"));
-	if (ProceduralMesh == nullptr)
+	UProceduralMeshComponent* const Mesh = GetProceduralMesh();
+	if (Mesh == nullptr)
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Procedural Mesh Component not found!"));
 		return;
@@ -53,17 +54,16 @@ void UBannerVisibilityComponent::CalculateVisibility()
 	{
 		return;
 	}
-	bIsVisible = ProceduralMesh->IsVisible();
+	bIsVisible = Mesh->IsVisible();
 	if (!bIsVisible)
 	{
 		return;
 	}
-	if (!MeasureFacingAngle(PlayerController, ProceduralMesh->GetComponentLocation(),
-							ProceduralMesh->GetForwardVector()))
+	if (!MeasureFacingAngle(PlayerController, Mesh->GetComponentLocation(), Mesh->GetForwardVector()))
 	{
 		return;
 	}
-	RecordCoverage(CalculateTrackingData(), ProceduralMesh->GetComponentLocation());
+	RecordCoverage(CalculateTrackingData(), Mesh->GetComponentLocation());
 }
 
 float UBannerVisibilityComponent::CalculateViewingAngle(UProceduralMeshComponent* PlaneActor,
@@ -87,7 +87,7 @@ bool UBannerVisibilityComponent::IsCameraTurnedAway(UProceduralMeshComponent* Pl
 
 float UBannerVisibilityComponent::CalculateTrackingData()
 {
-	if (ProceduralMesh == nullptr)
+	if (GetProceduralMesh() == nullptr)
 	{
 		return 0.f;
 	}
@@ -99,7 +99,8 @@ float UBannerVisibilityComponent::CalculateTrackingData()
 	FOcclusionQuery Query;
 	const bool bCanSee = MakeOcclusionQuery(PlayerController, Query);
 	bool bCornerOccluded = false;
-	for (const FVector& Corner : GetPlaneCornersFromProceduralMesh(ProceduralMesh))
+	const TArray<FVector> FaceCorners = GetPlaneCornersFromProceduralMesh(GetProceduralMesh());
+	for (const FVector& Corner : FaceCorners)
 	{
 		if (!bCanSee || IsOccludedFrom(Query, Corner, GetOwner()))
 		{
@@ -112,7 +113,7 @@ float UBannerVisibilityComponent::CalculateTrackingData()
 	{
 		return 0.f;
 	}
-	return ProjectedBoundsCoverage(PlayerController, ProceduralMesh->Bounds);
+	return FaceCoverage(PlayerController, FaceCorners);
 }
 
 void UBannerVisibilityComponent::SaveAdTrackingData()

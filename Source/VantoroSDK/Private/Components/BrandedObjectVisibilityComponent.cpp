@@ -10,6 +10,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "ProceduralMeshComponent.h"
+#include "ScreenCoverage.h"
 #include "VantAPISubsystem.h"
 
 namespace
@@ -31,9 +32,9 @@ UBrandedObjectVisibilityComponent::UBrandedObjectVisibilityComponent(const FObje
 void UBrandedObjectVisibilityComponent::StartTrackingVisibility(const FString& InViewId)
 {
 	UVisibilityComponentBase::StartTrackingVisibility(InViewId);
-	SamplePoints = SamplePointsOnMesh(ProceduralMesh, 4);
+	SamplePoints = SamplePointsOnMesh(GetProceduralMesh(), 4);
 	// The placement may show another model than at the last start: its box is measured afresh.
-	BoxCorners = GetBoxCornersFromProceduralMesh(ProceduralMesh);
+	BoxCorners = GetBoxCornersFromProceduralMesh(GetProceduralMesh());
 }
 
 void UBrandedObjectVisibilityComponent::StopTrackingVisibility()
@@ -77,7 +78,7 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 	{
 		return;
 	}
-	FVector2D ViewportSize;
+	FVector2D ViewportSize(0.0, 0.0);
 	GEngine->GameViewport->GetViewportSize(ViewportSize);
 	const double Width = ViewportSize.X;
 	const double Height = ViewportSize.Y;
@@ -86,7 +87,8 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 		return;
 	}
 
-	if (ProceduralMesh == nullptr || !ProceduralMesh->IsVisible())
+	UProceduralMeshComponent* const Mesh = GetProceduralMesh();
+	if (Mesh == nullptr || !Mesh->IsVisible())
 	{
 		bIsVisible = false;
 		return;
@@ -94,13 +96,13 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 	bIsVisible = true;
 	// Player 0's camera, as IsCameraTurnedAway and the occlusion test would look it up.
 	const APlayerCameraManager* Camera = PlayerController->PlayerCameraManager;
-	if (IsBehindCamera(*ProceduralMesh, *Camera))
+	if (IsBehindCamera(*Mesh, *Camera))
 	{
 		return;
 	}
 	if (BoxCorners.Num() == 0)
 	{
-		BoxCorners = GetBoxCornersFromProceduralMesh(ProceduralMesh);
+		BoxCorners = GetBoxCornersFromProceduralMesh(Mesh);
 	}
 	if (SamplePoints.Num() == 0)
 	{
@@ -126,38 +128,41 @@ void UBrandedObjectVisibilityComponent::CalculateVisibility()
 		return;
 	}
 
-	TArray<FVector2D> ScreenPoints;
-	ScreenPoints.Reserve(BoxCorners.Num());
-	for (const FVector& Corner : BoxCorners)
+	if (IsTrackingDebugDrawEnabled())
 	{
-		FVector2D Screen;
-		if (!UGameplayStatics::ProjectWorldToScreen(PlayerController, Corner, Screen, false))
+		for (const FVector& Corner : BoxCorners)
 		{
-			continue;
+			FVector2D Screen(0.0, 0.0);
+			if (UGameplayStatics::ProjectWorldToScreen(PlayerController, Corner, Screen, false))
+			{
+				DrawTrackingDebugSphere(World, Corner, 5.f, 16, FColor::Green, 0, 1.0f);
+			}
 		}
-		DrawTrackingDebugSphere(World, Corner, 5.f, 16, FColor::Green, 0, 1.0f);
-		Screen.X = FMath::Min(Screen.X, Width);
-		if (Screen.X <= 0.0)
-		{
-			Screen.X = 0.0;
-		}
-		Screen.Y = FMath::Min(Screen.Y, Height);
-		if (Screen.Y <= 0.0)
-		{
-			Screen.Y = 0.0;
-		}
-		ScreenPoints.Add(Screen);
 	}
-	const TArray<FVector2D> Hull = CalculateConvexHull(ScreenPoints);
+
+	// The box's outline on screen: its part in front of the camera, projected, and cut to the viewport.
+	VantScreenCoverage::FScreenView View;
+	View.PlayerController = PlayerController;
+	View.CameraLocation = Camera->GetCameraLocation();
+	View.CameraForward = Camera->GetCameraRotation().Vector();
+	View.Width = Width;
+	View.Height = Height;
+	TArray<FVector2D> ScreenPoints;
+	if (!VantScreenCoverage::ProjectBox(BoxCorners, View, ScreenPoints))
+	{
+		return;
+	}
+	TArray<FVector2D> Hull = CalculateConvexHull(ScreenPoints);
 	if (Hull.Num() < 3)
 	{
 		return;
 	}
 
-	ScreenCoveragePercentage = CalculatePolygonArea(Hull) / static_cast<float>(Width * Height) * 100.f;
+	ScreenCoveragePercentage = CalculatePolygonArea(VantScreenCoverage::ClipToViewport(MoveTemp(Hull), View)) /
+							   static_cast<float>(Width * Height) * 100.f;
 	if (IsTrackingDebugDrawEnabled())
 	{
-		DrawDebugString(World, ProceduralMesh->GetComponentLocation(),
+		DrawDebugString(World, Mesh->GetComponentLocation(),
 						FString::Printf(TEXT("Coverage: %f%%"), ScreenCoveragePercentage), nullptr, FColor::White,
 						TrackingDebugLifeTime, false, 1.0f);
 	}

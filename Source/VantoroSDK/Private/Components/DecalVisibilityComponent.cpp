@@ -101,7 +101,8 @@ float UDecalVisibilityComponent::CalculateTrackingData()
 	FOcclusionQuery Query;
 	const bool bCanSee = MakeOcclusionQuery(PlayerController, Query);
 	bool bCornerOccluded = false;
-	for (const FVector& Corner : GetFrontFaceCorners(BoundsComponent, GetOwner()))
+	const TArray<FVector> FaceCorners = GetFrontFaceCorners(BoundsComponent, GetOwner());
+	for (const FVector& Corner : FaceCorners)
 	{
 		DrawCornerBox(GetWorld(), Corner);
 		if (!bCanSee || IsOccludedFrom(Query, Corner, GetOwner()))
@@ -114,7 +115,7 @@ float UDecalVisibilityComponent::CalculateTrackingData()
 	{
 		return 0.f;
 	}
-	return ProjectedBoundsCoverage(PlayerController, BoundsComponent->Bounds);
+	return FaceCoverage(PlayerController, FaceCorners);
 }
 
 TArray<FVector> UDecalVisibilityComponent::GetFrontFaceCorners(UBoxComponent* Box, AActor*) const

@@ -11,6 +11,8 @@
 #include "TimerManager.h"
 #include "VantAPISubsystem.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -30,10 +32,8 @@ TArray<FVector> TransformCorners(TArray<FVector> Corners, const FTransform& Tran
 
 FBox LocalBoundsBox(const UProceduralMeshComponent& Mesh)
 {
-	FVector Origin;
-	FVector Extent;
-	Mesh.GetLocalBounds(Origin, Extent);
-	return FBox(Origin - Extent, Origin + Extent);
+	const FBoxSphereBounds Local = Mesh.GetLocalBounds();
+	return FBox(Local.Origin - Local.BoxExtent, Local.Origin + Local.BoxExtent);
 }
 
 /** The index of the entry of Candidates nearest to Point; the first of equally near ones wins. */
@@ -296,6 +296,7 @@ TArray<FVector> UVisibilityComponentBase::SamplePointsOnMesh(UProceduralMeshComp
 	for (int32 Pass = 0; Pass < 2; ++Pass)
 	{
 		FVector Sums[NumCentres];
+		std::fill(std::begin(Sums), std::end(Sums), FVector::ZeroVector);
 		int32 Counts[NumCentres] = {};
 		for (FSamplePoint& Point : Points)
 		{

@@ -26,17 +26,18 @@ public:
 	ABrandedObjectPlacement();
 
 	/** Receives the served model. */
-	UPROPERTY(VisibleAnywhere, Category = "AdBrandedObject")
-	UProceduralMeshComponent* ProceduralMeshComponent = nullptr;
+	UPROPERTY(VisibleAnywhere, Instanced, Category = "AdBrandedObject")
+	TObjectPtr<UProceduralMeshComponent> ProceduralMeshComponent;
 
 	/** Measures how much of the shown model the player sees. */
-	UPROPERTY(VisibleAnywhere, Category = "AdBrandedObject")
-	UBrandedObjectVisibilityComponent* BrandedObjectVisibilityComponent = nullptr;
+	UPROPERTY(VisibleAnywhere, Instanced, Category = "AdBrandedObject")
+	TObjectPtr<UBrandedObjectVisibilityComponent> BrandedObjectVisibilityComponent;
 
 private:
 	/** The box the model is fitted into. */
-	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "AdBrandedObject", meta = (AllowPrivateAccess = "true"))
-	UBoxComponent* TargetBoundingBox = nullptr;
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "AdBrandedObject",
+			  meta = (AllowPrivateAccess = "true"))
+	TObjectPtr<UBoxComponent> TargetBoundingBox;
 
 public:
 	/** Parent of the material instance put on the model. */

@@ -26,17 +26,18 @@ public:
 	ABrandedObjectPlacement2D();
 
 	/** Shows the texture; its first sprite element is sized to it. */
-	UPROPERTY(VisibleAnywhere, Category = "AdBrandedObject")
-	UMaterialBillboardComponent* BillboardSpriteComponent = nullptr;
+	UPROPERTY(VisibleAnywhere, Instanced, Category = "AdBrandedObject")
+	TObjectPtr<UMaterialBillboardComponent> BillboardSpriteComponent;
 
 	/** Measures how much of the shown picture the player sees. */
-	UPROPERTY(VisibleAnywhere, Category = "AdBrandedObject")
-	UBrandedObjectVisibilityComponent* BrandedObjectVisibilityComponent = nullptr;
+	UPROPERTY(VisibleAnywhere, Instanced, Category = "AdBrandedObject")
+	TObjectPtr<UBrandedObjectVisibilityComponent> BrandedObjectVisibilityComponent;
 
 private:
 	/** The box whose X and Y half-size bound the billboard. */
-	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Category = "AdBrandedObject", meta = (AllowPrivateAccess = "true"))
-	UBoxComponent* TargetBoundingBox = nullptr;
+	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "AdBrandedObject",
+			  meta = (AllowPrivateAccess = "true"))
+	TObjectPtr<UBoxComponent> TargetBoundingBox;
 
 public:
 	/** Parent of the material instance put on the billboard; its texture parameter is "Texture". */

@@ -20,7 +20,7 @@ struct VANTOROSDK_API FCurvatureData
 
 /**
  * Measures a branded 3D object on the owner's procedural mesh: visible when one of four representative surface
- * points can be seen, its coverage the convex hull of its projected bounds corners. Samples go to the game
+ * points can be seen, its coverage the convex hull of its bounds box as the camera sees it. Samples go to the game
  * instance's subsystem when tracking stops and when the owner leaves play, each sample once.
  */
 UCLASS()

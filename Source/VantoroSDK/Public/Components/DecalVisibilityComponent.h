@@ -31,7 +31,7 @@ public:
 	UFUNCTION()
 	bool IsCameraTurnedAway(APlayerController* PlayerController);
 
-	/** The share of the viewport, in percent, that the decal's box covers; 0 when hidden or occluded. */
+	/** The share of the viewport, in percent, that the decal's front face covers; 0 when hidden or occluded. */
 	float CalculateTrackingData();
 
 	virtual void TickComponent(float DeltaTime, ELevelTick TickType,
@@ -53,6 +53,8 @@ private:
 	/** The forward vector of the owner's root, or +X. */
 	FVector GetFrontDirection() const;
 
-	UBoxComponent* BoundsComponent = nullptr;
+	/** The owner's box, found at BeginPlay: the decal's measured volume. */
+	UPROPERTY()
+	TObjectPtr<UBoxComponent> BoundsComponent;
 	FTrackAdEngagementInput AdEngagementInput;
 };

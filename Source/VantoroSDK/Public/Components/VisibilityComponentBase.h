@@ -90,7 +90,7 @@ protected:
 	struct FOcclusionQuery
 	{
 		UWorld* World = nullptr;
-		FVector CameraLocation;
+		FVector CameraLocation = FVector::ZeroVector;
 		FCollisionQueryParams Params;
 	};
 	/** False without a controller, camera or world: then every point counts as occluded. */
@@ -121,9 +121,15 @@ protected:
 	/** Keeps Coverage as the measurement's and records a sample when it reaches the threshold. */
 	void RecordCoverage(float Coverage, const FVector& Location);
 
+	/** The owner's procedural mesh, found at BeginPlay; null without one. */
+	UProceduralMeshComponent* GetProceduralMesh() const { return ProceduralMesh; }
+
+private:
 	/** The owner's procedural mesh, found at BeginPlay. */
 	UPROPERTY(EditAnywhere, BlueprintReadWrite, Category = "Setup", meta = (AllowPrivateAccess = "true"))
 	TObjectPtr<UProceduralMeshComponent> ProceduralMesh;
+
+protected:
 
 	/** The sampling period, in seconds. */
 	UPROPERTY(BlueprintReadOnly, Category = "Visibility")

@@ -21,9 +21,9 @@ struct FDebugDrawRecord
 {
 	EDebugDrawKind Kind = EDebugDrawKind::Box;
 	/** Box and sphere centre, or text location. */
-	FVector Location;
+	FVector Location = FVector::ZeroVector;
 	/** Box half-size. */
-	FVector Extent;
+	FVector Extent = FVector::ZeroVector;
 	float Radius = 0.f;
 	int32 Segments = 0;
 	FString Text;

@@ -96,5 +96,5 @@ private:
 	void UpdateLocalBounds();
 
 	TArray<FProcMeshSection> ProcMeshSections;
-	FBoxSphereBounds LocalBounds;
+	FBoxSphereBounds LocalBounds = FBoxSphereBounds(FVector::ZeroVector, FVector::ZeroVector, 0.0);
 };

@@ -2,6 +2,7 @@
 
 #include "CoreTypes.h"
 #include "Math/MathFwd.h"
+#include "Math/UnrealMathUtility.h"
 
 /**
  * An 8-bit colour, normally sRGB. The bytes lie in memory as B, G, R, A, as in the engine, so that four of them
@@ -33,13 +34,13 @@ struct FColor
 
 static_assert(sizeof(FColor) == 4, "FColor is four packed bytes");
 
-/** A colour in linear space with float channels; values outside [0, 1] are allowed. Default: transparent black. */
+/** A colour in linear space with float channels; values outside [0, 1] are allowed. Default: unset. */
 struct FLinearColor
 {
-	float R = 0.0f;
-	float G = 0.0f;
-	float B = 0.0f;
-	float A = 0.0f;
+	float R = UE::Math::Private::UnsetComponent<float>;
+	float G = UE::Math::Private::UnsetComponent<float>;
+	float B = UE::Math::Private::UnsetComponent<float>;
+	float A = UE::Math::Private::UnsetComponent<float>;
 
 	static CORE_API const FLinearColor White;
 	static CORE_API const FLinearColor Gray;

@@ -12,7 +12,7 @@
 namespace UE::Math
 {
 
-/** A rotation as a unit quaternion. A default-constructed quaternion is the identity. */
+/** A rotation as a unit quaternion. A default-constructed quaternion is unset. */
 template <typename T>
 struct TQuat
 {
@@ -20,10 +20,10 @@ struct TQuat
 
 	using FReal = T;
 
-	T X = 0;
-	T Y = 0;
-	T Z = 0;
-	T W = 1;
+	T X = Private::UnsetComponent<T>;
+	T Y = Private::UnsetComponent<T>;
+	T Z = Private::UnsetComponent<T>;
+	T W = Private::UnsetComponent<T>;
 
 	static const TQuat Identity;
 

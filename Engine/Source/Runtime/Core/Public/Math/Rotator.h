@@ -24,11 +24,11 @@ struct TRotator
 	using FReal = T;
 
 	/** Rotation about the right axis (Y), looking up and down. */
-	T Pitch = 0;
+	T Pitch = Private::UnsetComponent<T>;
 	/** Rotation about the up axis (Z), turning left and right. */
-	T Yaw = 0;
+	T Yaw = Private::UnsetComponent<T>;
 	/** Rotation about the forward axis (X), tilting. */
-	T Roll = 0;
+	T Roll = Private::UnsetComponent<T>;
 
 	static const TRotator ZeroRotator;
 

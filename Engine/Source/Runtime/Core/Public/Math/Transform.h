@@ -130,8 +130,9 @@ private:
 		return TVector<T>(SafeReciprocal(Scale.X), SafeReciprocal(Scale.Y), SafeReciprocal(Scale.Z));
 	}
 
-	TQuat<T> Rotation;
-	TVector<T> Translation;
+	// The engine's transform starts as the identity, unlike its parts.
+	TQuat<T> Rotation = TQuat<T>(0, 0, 0, 1);
+	TVector<T> Translation = TVector<T>(0, 0, 0);
 	TVector<T> Scale3D = TVector<T>(1, 1, 1);
 };
 

@@ -3,6 +3,7 @@
 #include "CoreTypes.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #define UE_PI (3.1415926535897932f)
@@ -20,6 +21,17 @@ namespace UE::Math::Private
 template <typename A, typename B>
 concept CMixedFloat = std::is_arithmetic_v<A> && std::is_arithmetic_v<B> && !std::is_same_v<A, B> &&
 	(std::is_floating_point_v<A> || std::is_floating_point_v<B>);
+
+#ifndef UE_MATH_NAN_FILL
+#define UE_MATH_NAN_FILL 0
+#endif
+
+/**
+ * What a default-constructed math value holds. The engine leaves it unwritten; outside release builds the stand-in
+ * fills it with quiet NaN, so that a read before the first write shows in every result it reaches.
+ */
+template <typename T>
+inline constexpr T UnsetComponent = UE_MATH_NAN_FILL ? std::numeric_limits<T>::quiet_NaN() : T(0);
 } // namespace UE::Math::Private
 
 /** The engine's scalar math: rounding, trigonometry, comparisons with tolerance and the shared random source. */

@@ -11,7 +11,7 @@ namespace UE::Math
 
 /**
  * A point or direction in the engine's left-handed space: X forward, Y right, Z up.
- * A default-constructed vector is zero.
+ * A default-constructed vector is unset (see UnsetComponent).
  */
 template <typename T>
 struct TVector
@@ -20,9 +20,9 @@ struct TVector
 
 	using FReal = T;
 
-	T X = 0;
-	T Y = 0;
-	T Z = 0;
+	T X = Private::UnsetComponent<T>;
+	T Y = Private::UnsetComponent<T>;
+	T Z = Private::UnsetComponent<T>;
 
 	static const TVector ZeroVector;
 	static const TVector OneVector;

@@ -9,7 +9,7 @@
 namespace UE::Math
 {
 
-/** A 2D point, size or direction, such as a screen position in pixels. A default-constructed vector is zero. */
+/** A 2D point, size or direction, such as a screen position in pixels. A default-constructed vector is unset. */
 template <typename T>
 struct TVector2
 {
@@ -17,8 +17,8 @@ struct TVector2
 
 	using FReal = T;
 
-	T X = 0;
-	T Y = 0;
+	T X = Private::UnsetComponent<T>;
+	T Y = Private::UnsetComponent<T>;
 
 	static const TVector2 ZeroVector;
 	static const TVector2 UnitVector;

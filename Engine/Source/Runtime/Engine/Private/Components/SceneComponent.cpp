@@ -172,11 +172,14 @@ void USceneComponent::UpdateBounds()
 	Bounds = CalcBounds(ComponentToWorld);
 }
 
-void USceneComponent::GetLocalBounds(FVector& Origin, FVector& BoxExtent) const
+FBoxSphereBounds USceneComponent::CalcLocalBounds() const
 {
-	const FBoxSphereBounds LocalBounds = CalcBounds(FTransform::Identity);
-	Origin = LocalBounds.Origin;
-	BoxExtent = LocalBounds.BoxExtent;
+	return CalcBounds(FTransform::Identity);
+}
+
+FBoxSphereBounds USceneComponent::GetLocalBounds() const
+{
+	return CalcLocalBounds();
 }
 
 bool USceneComponent::IsVisible() const

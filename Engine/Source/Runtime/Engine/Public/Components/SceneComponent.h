@@ -18,7 +18,7 @@ public:
 	USceneComponent();
 
 	/** World-space bounds of the component's geometry. */
-	FBoxSphereBounds Bounds;
+	FBoxSphereBounds Bounds = FBoxSphereBounds(FVector::ZeroVector, FVector::ZeroVector, 0.0);
 
 	/** Not drawn in game worlds, whatever the visible flag says. */
 	bool bHiddenInGame = false;
@@ -77,8 +77,10 @@ public:
 	virtual FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const;
 	/** Recomputes Bounds from the current world transform. */
 	virtual void UpdateBounds();
-	/** Centre and half-size of the geometry's bounds in the component's own space (no transform applied). */
-	void GetLocalBounds(FVector& Origin, FVector& BoxExtent) const;
+	/** The bounds of the geometry in the component's own space: CalcBounds under the identity transform. */
+	virtual FBoxSphereBounds CalcLocalBounds() const;
+	/** The current bounds of the geometry in the component's own space (no transform applied). */
+	FBoxSphereBounds GetLocalBounds() const;
 
 	// Visibility
 
@@ -104,8 +106,8 @@ private:
 	TArray<TObjectPtr<USceneComponent>> AttachChildren;
 
 	FName AttachSocketName;
-	FVector RelativeLocation;
-	FRotator RelativeRotation;
+	FVector RelativeLocation = FVector::ZeroVector;
+	FRotator RelativeRotation = FRotator::ZeroRotator;
 	FVector RelativeScale3D = FVector(1.0, 1.0, 1.0);
 	FTransform ComponentToWorld;
 	bool bVisible = true;

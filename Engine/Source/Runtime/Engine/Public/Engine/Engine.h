@@ -27,7 +27,7 @@ struct FScreenMessageString
 	FColor DisplayColor;
 	/** Seconds the message stays on screen. */
 	float TimeToDisplay = 0.f;
-	FVector2D TextScale;
+	FVector2D TextScale = FVector2D::UnitVector;
 	bool bNewerOnTop = true;
 };
 

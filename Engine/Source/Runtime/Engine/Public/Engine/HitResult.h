@@ -16,14 +16,14 @@ struct ENGINE_API FHitResult
 	/** Distance from TraceStart to Location. */
 	float Distance = 0.f;
 	/** Where the trace hit, in world space. */
-	FVector Location;
+	FVector Location = FVector::ZeroVector;
 	/** Where the trace touched the surface; equal to Location for line traces. */
-	FVector ImpactPoint;
+	FVector ImpactPoint = FVector::ZeroVector;
 	/** Surface normal at the hit, in world space. */
-	FVector Normal;
-	FVector ImpactNormal;
-	FVector TraceStart;
-	FVector TraceEnd;
+	FVector Normal = FVector::ZeroVector;
+	FVector ImpactNormal = FVector::ZeroVector;
+	FVector TraceStart = FVector::ZeroVector;
+	FVector TraceEnd = FVector::ZeroVector;
 	float PenetrationDepth = 0.f;
 	/** Extra data about the hit part of the component (a mesh section); INDEX_NONE otherwise. */
 	int32 Item = INDEX_NONE;
