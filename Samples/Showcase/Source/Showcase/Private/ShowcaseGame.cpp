@@ -232,6 +232,16 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			}
 		}
 	};
+	Road->HasIdleBatchAds = [&AdActors, &Level](bool bBanners)
+	{
+		return AdActors.ContainsByPredicate(
+			[&Level, bBanners](const TPair<AActor*, FString>& Entry)
+			{
+				const FShowcaseAdPlace* Place = Level.FindPlace(Entry.Value);
+				return Place && !Place->bServedSingly && IsShowcaseBanner(Entry.Key) == bBanners &&
+					   !IsShowcaseAdShowing(Entry.Key);
+			});
+	};
 	Road->bLevelHasBanners =
 		AdActors.ContainsByPredicate([](const TPair<AActor*, FString>& Entry) { return IsShowcaseBanner(Entry.Key); });
 	Road->bLevelHasBrandedObjects =

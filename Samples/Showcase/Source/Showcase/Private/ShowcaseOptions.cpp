@@ -33,7 +33,9 @@ FString GetShowcaseUsage()
 				"  --reserve-every S   stop and re-serve every ad each S game seconds (default: once, half-way)\n"
 				"  --memory-every S    print resident memory, cache size, live objects and requests on their way each\n"
 				"                      S game seconds\n"
-				"  --project DIR       the project folder (default: the showcase's own)\n");
+				"  --project DIR       the project folder (default: the showcase's own)\n"
+				"  --verbose           show the whole engine log on the terminal too (it always goes to\n"
+				"                      Saved/Logs/Showcase.log)\n");
 }
 
 bool ParseShowcaseOptions(int Argc, const char* const* Argv, FShowcaseOptions& Options, FString& Error)
@@ -65,6 +67,10 @@ bool ParseShowcaseOptions(int Argc, const char* const* Argv, FShowcaseOptions& O
 		else if (Arg == "--realtime")
 		{
 			Options.bRealtime = true;
+		}
+		else if (Arg == "--verbose")
+		{
+			Options.bVerbose = true;
 		}
 		else if (Arg == "--seconds")
 		{

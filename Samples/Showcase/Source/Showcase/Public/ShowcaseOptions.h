@@ -29,6 +29,8 @@ struct FShowcaseOptions
 	 * (0: never).
 	 */
 	double MemoryReportEverySeconds = 0.0;
+	/** The whole engine log on the terminal as well; otherwise only Error lines and worse reach it. */
+	bool bVerbose = false;
 	/** The project folder (Config/, Content/, Saved/). */
 	FString ProjectDir;
 	bool bHelp = false;
