@@ -35,13 +35,11 @@ protected:
 		return Running;
 	}
 
-	/** Logs in and waits for the answer the service is scripted to give. */
-	void LogInAndWait(const TCHAR* Email, const TCHAR* Password, bool bRemember)
+	/** Logs in with the answer the service is scripted to give, and waits until it is logged in. */
+	bool LogIn(const TCHAR* Email, const TCHAR* Password, bool bRemember)
 	{
-		const size_t Before = RequestsFor("LoginUser").size();
 		Subsystem()->Login(Email, Password, TEXT("name"), bRemember);
-		EXPECT_TRUE(Await([&] { return RequestsFor("LoginUser").size() > Before; }));
-		Host->TickFrames(5);
+		return Await([this] { return Subsystem()->IsLoggedIn(); });
 	}
 
 	/** The login token the next request carries, read by the service from a report sent now. */
@@ -112,12 +110,12 @@ TEST_P(SessionFailedLoginTest, KeepsTheUserWhoWorksAndIsBroadcastAsAFailure)
 {
 	StartQuietGame();
 	Service.ScriptAnswer("LoginUser", SessionLoginAnswer("token-ada"));
-	LogInAndWait(TEXT("ada@example.com"), TEXT("right"), true);
-	ASSERT_TRUE(Subsystem()->IsLoggedIn());
+	ASSERT_TRUE(LogIn(TEXT("ada@example.com"), TEXT("right"), true));
 	ULoginListener* Listener = ListenToLogins();
 
 	Service.ScriptAnswer("LoginUser", GetParam().Answer);
-	LogInAndWait(TEXT("bob@example.com"), TEXT("mistyped"), true);
+	Subsystem()->Login(TEXT("bob@example.com"), TEXT("mistyped"), TEXT("bob"), true);
+	ASSERT_TRUE(Await([Listener] { return Listener->Calls > 0; }));
 
 	EXPECT_EQ(Listener->Calls, 1);
 	EXPECT_FALSE(Listener->bLastSuccess);
@@ -163,7 +161,7 @@ TEST_F(SessionRecoveryTest, LogOutReportsTheBufferUnderTheUserWhoLeaves)
 {
 	StartQuietGame();
 	Service.ScriptAnswer("LoginUser", SessionLoginAnswer("token-leaving"));
-	LogInAndWait(TEXT("ada@example.com"), TEXT("right"), false);
+	ASSERT_TRUE(LogIn(TEXT("ada@example.com"), TEXT("right"), false));
 	Subsystem()->AddAdEngagementInput(AdRecord(TEXT("view-1"), 100));
 
 	Subsystem()->LogOut();

@@ -89,7 +89,9 @@ FString ConfiguredEndpoint()
  */
 bool WriteCredentialsAsset(const FString& Json, FString& Error)
 {
-	const FString Path = FPaths::ProjectContentDir() / TEXT("Vantoro/VantAPIData.json");
+	const FString Folder = FPaths::ProjectContentDir() / TEXT("Vantoro");
+	const FString Path = Folder / TEXT("VantAPIData.json");
+	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*Folder);
 	const std::string Target(TCHAR_TO_UTF8(*Path));
 	const std::string Temporary = Target + "." + std::to_string(getpid()) + ".tmp";
 	const std::string Text(TCHAR_TO_UTF8(*Json));

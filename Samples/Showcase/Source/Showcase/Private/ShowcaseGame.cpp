@@ -238,8 +238,8 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			[&Level, bBanners](const TPair<AActor*, FString>& Entry)
 			{
 				const FShowcaseAdPlace* Place = Level.FindPlace(Entry.Value);
-				return Place && !Place->bServedSingly && IsShowcaseBanner(Entry.Key) == bBanners &&
-					   !IsShowcaseAdShowing(Entry.Key);
+				return Place && Place->bTracked && !Place->bServedSingly &&
+					   IsShowcaseBanner(Entry.Key) == bBanners && !IsShowcaseAdShowing(Entry.Key);
 			});
 	};
 	Road->bLevelHasBanners =

@@ -53,7 +53,7 @@ public:
 	 * showing anything when asked.
 	 */
 	TFunction<void(bool bBannersOnly, bool bOnlyIdle)> ServeSingly;
-	/** Whether an ad of the kind (banners, or branded objects) that the batches serve is showing nothing. */
+	/** Whether a measured ad of the kind (banners, or branded objects) that the batches serve shows nothing. */
 	TFunction<bool(bool bBanners)> HasIdleBatchAds;
 	/** Which kinds the level holds: only those are waited for and asked again. */
 	bool bLevelHasBanners = true;
