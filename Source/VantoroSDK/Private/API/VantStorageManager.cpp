@@ -1,8 +1,8 @@
 #include "API/VantStorageManager.h"
 
 #include "ClientSettings.h"
+#include "DownloadRetry.h"
 #include "Containers/Set.h"
-#include "Containers/Ticker.h"
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
@@ -184,38 +184,6 @@ void DeleteLeftoverTemporaryFiles(IPlatformFile& PlatformFile, const FString& Ca
  */
 FString SweptCacheDirectory;
 
-enum class EDownloadOutcome : uint8
-{
-	Succeeded,
-	/** Lost on the way or refused for the moment: worth asking again. */
-	Failed,
-	/** The server answered that it will not serve the file. */
-	Refused,
-};
-
-EDownloadOutcome ClassifyResponse(const FHttpResponsePtr& Response, bool bWasSuccessful)
-{
-	if (!bWasSuccessful || !Response.IsValid())
-	{
-		return EDownloadOutcome::Failed;
-	}
-	const int32 ResponseCode = Response->GetResponseCode();
-	if (ResponseCode >= 500)
-	{
-		return EDownloadOutcome::Failed;
-	}
-	if (ResponseCode < 200 || ResponseCode > 299)
-	{
-		return EDownloadOutcome::Refused;
-	}
-	// The body itself: a chunked answer has no Content-Length to read.
-	return Response->GetContent().Num() != 0 ? EDownloadOutcome::Succeeded : EDownloadOutcome::Failed;
-}
-
-/** Attempts after which a download that keeps failing is given up, and the wait before the first retry. */
-constexpr int32 MaxDownloadAttempts = 5;
-constexpr float FirstRetryDelaySeconds = 1.f;
-
 /** Attempts made so far per pending download, by cache file name. */
 TMap<FString, int32> DownloadAttempts;
 
@@ -303,28 +271,21 @@ void VantStorageManager::OnFileDownloadComplete(FHttpRequestPtr Request, FHttpRe
 		return;
 	}
 
-	const EDownloadOutcome Outcome = ClassifyResponse(Response, bWasSuccessful);
+	const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
 	const int32 Attempts = DownloadAttempts.FindRef(FileName);
-	if (Outcome == EDownloadOutcome::Failed && Attempts < MaxDownloadAttempts)
+	// The callbacks keep waiting meanwhile, and later requests for the file still join them.
+	if (VantDownloadRetry::RetryLater(Outcome, Attempts, [URL] { SendDownloadRequest(URL); }))
 	{
-		// The callbacks keep waiting, and later requests for the file still join them.
 		DownloadAttempts.Add(FileName, Attempts + 1);
-		const float Delay = FirstRetryDelaySeconds * static_cast<float>(1 << (Attempts - 1));
-		FTSTicker::GetCoreTicker().AddTicker(TEXT("VantStorageManager.Retry"), Delay,
-											 [URL](float)
-											 {
-												 SendDownloadRequest(URL);
-												 return false;
-											 });
 		return;
 	}
 
 	TArray<TFunction<void(const FString&, bool)>> Callbacks;
 	DownloadRequests.RemoveAndCopyValue(FileName, Callbacks);
 	DownloadAttempts.Remove(FileName);
-	if (Outcome != EDownloadOutcome::Succeeded)
+	if (Outcome != VantDownloadRetry::EOutcome::Succeeded)
 	{
-		if (Outcome == EDownloadOutcome::Failed)
+		if (Outcome == VantDownloadRetry::EOutcome::Failed)
 		{
 			UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *FileName, Attempts);
 		}
