@@ -105,15 +105,6 @@ const FRecord CrateD{"view-D", {{"", 500, "1.5"}, {"", 750, "1.75"}}};
 class EngagementReportTest : public FSubsystemTest
 {
 protected:
-	/** A running game instance whose configuration request has been answered. */
-	UVantAPISubsystem* StartQuietGame()
-	{
-		UVantAPISubsystem* Subsystem = StartGame();
-		EXPECT_TRUE(AwaitRequests(1));
-		Service.ClearRequests();
-		return Subsystem;
-	}
-
 	std::vector<std::string> ReportBodies() const
 	{
 		std::vector<std::string> Bodies;

@@ -27,31 +27,11 @@ const char* const SessionRefusedLogin =
 class SessionRecoveryTest : public FSubsystemTest
 {
 protected:
-	UVantAPISubsystem* StartQuietGame()
-	{
-		UVantAPISubsystem* Running = StartGame();
-		EXPECT_TRUE(AwaitRequests(1));
-		Service.ClearRequests();
-		return Running;
-	}
-
 	/** Logs in with the answer the service is scripted to give, and waits until it is logged in. */
 	bool LogIn(const TCHAR* Email, const TCHAR* Password, bool bRemember)
 	{
 		Subsystem()->Login(Email, Password, TEXT("name"), bRemember);
 		return Await([this] { return Subsystem()->IsLoggedIn(); });
-	}
-
-	/** The login token the next request carries, read by the service from a report sent now. */
-	std::string TokenOfTheNextRequest()
-	{
-		FTrackBrandedObjectEngagementInput Record;
-		Record.viewId = TEXT("probe");
-		Subsystem()->AddBOEngagementInput(Record);
-		const size_t Before = Service.GetRequests().size();
-		Subsystem()->SendTrackingData();
-		EXPECT_TRUE(AwaitRequests(Before + 1));
-		return Service.VerifyAuthorization(Service.GetRequests().back()).AuthToken;
 	}
 
 	std::string PendingRecordsFile() const { return Project.PathOf("Saved/VantoroSDK/PendingEngagement.json"); }
