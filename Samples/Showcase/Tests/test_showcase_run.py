@@ -9,6 +9,7 @@ checked.
 import json
 import os
 import sqlite3
+import stat
 import unittest
 from collections import Counter
 from pathlib import Path
@@ -72,6 +73,11 @@ class ShowcaseRun(unittest.TestCase):
                     "SELECT placement_id FROM serves WHERE lower(view_id) IN (%s)" % ",".join("?" * len(views)),
                     sorted(views))}
                 self.assertLessEqual(placements, {ad["placementId"].lower()})
+
+    def test_the_files_holding_keys_are_their_owners_alone(self):
+        for path in (PROJECT / "Content/Vantoro/VantAPIData.json", PROJECT / "Saved/VantoroSDK/SaveGame.key"):
+            with self.subTest(path=path.name):
+                self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o600)
 
     def test_the_remembered_password_is_sealed(self):
         user = self.report["user"]
