@@ -15,8 +15,8 @@ def collect(store):
         records = _rows(
             store,
             "SELECT r.record_id, r.kind, r.view_id, s.placement_id, s.item_id, s.shown,"
-            " s.view_id IS NOT NULL AS known_view FROM engagement_records r"
-            " LEFT JOIN serves s ON s.view_id = r.view_id AND s.kind = r.kind"
+            " r.served_view AS known_view FROM engagement_records r"
+            " LEFT JOIN serves s ON s.view_id = r.view_id COLLATE NOCASE AND s.kind = r.kind"
             " WHERE r.report_id = ? ORDER BY r.position",
             (report["report_id"],),
         )
@@ -66,7 +66,10 @@ def as_text(data):
             f"{row['viewed_duration_in_seconds']} s  impression {'yes' if row['impression_recorded'] else 'no'}")
     section("Offer claims", data["offer_claims"], lambda row: f"{row['at']}  {row['ad_offer_id']}  "
             f"user {row['user_id']}")
-    lines.append(f"Engagement reports ({len(data['engagement_reports'])})")
+    unknown = sum(len(record["samples"]) for report in data["engagement_reports"] for record in report["records"]
+                  if not record["known_view"])
+    lines.append(f"Engagement reports ({len(data['engagement_reports'])}; {unknown} samples under views never "
+                 "served)")
     for report in data["engagement_reports"]:
         lines.append(f"  report {report['report_id']}  {report['at']}  user {report['user_id'] or '-'}  "
                      f"signature {'valid' if report['signature_valid'] else 'INVALID'}")

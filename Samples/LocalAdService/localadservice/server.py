@@ -23,7 +23,18 @@ from .schema import Context
 # layer accepts.
 MAX_BODY_BYTES = 256 * 1024 * 1024
 SOCKET_TIMEOUT_SECONDS = 30
+# How long, and how much, is read of a body left unread before its connection closes.
+DRAIN_SECONDS = 0.5
+DRAIN_MAX_BYTES = 16 * 1024 * 1024
 log = logging.getLogger("localadservice")
+
+
+def _content_length(headers):
+    """The Content-Length as a number, or None when it is missing or not plain ASCII digits."""
+    length = headers.get("Content-Length")
+    if length is None or not (length.isascii() and length.isdigit()):
+        return None
+    return int(length)
 
 
 def _error(message, code):
@@ -53,6 +64,13 @@ class GraphQLService:
         self.schema = schema
 
     def answer(self, body_text, authorization, base_url):
+        try:
+            return self._answer(body_text, authorization, base_url)
+        except RecursionError:
+            return Answer(HTTPStatus.BAD_REQUEST, {"errors": [_error("The request is nested too deeply",
+                                                                     "BAD_REQUEST")]}, "", "bad-request")
+
+    def _answer(self, body_text, authorization, base_url):
         try:
             members = signature.scan_body(body_text)
         except signature.BodyError as problem:
@@ -239,25 +257,37 @@ class RequestHandler(BaseHTTPRequestHandler):
             return
         if fault is not None and fault.kind == "slow":
             time.sleep(fault.delay)
-        status, payload, kind, operation, outcome = handle(path)
+        try:
+            status, payload, kind, operation, outcome = handle(path)
+        except Exception:
+            # Whatever went wrong, the request is answered, logged and stored, and the service goes on.
+            log.exception("request failed: %s %s", self.command, path)
+            self.close_connection = True
+            status, payload, kind, operation, outcome = (
+                HTTPStatus.INTERNAL_SERVER_ERROR, Answer(HTTPStatus.INTERNAL_SERVER_ERROR, {"errors": [_error(
+                    "Internal server error", "INTERNAL_SERVER_ERROR")]}).json_bytes(), "application/json", "",
+                "failed")
         self._log(path, operation, status, outcome, fault, started)
         if fault is not None and fault.kind == "cut":
             self._send_cut(status, payload, kind, fault.cut_at)
         else:
             self._send(status, payload, kind)
+            if getattr(self, "body_left_unread", False):
+                self._drain()
 
     def _post(self, path):
         if path != "/graphql":
             self._discard_body()
             return HTTPStatus.NOT_FOUND, b"Not found\n", "text/plain; charset=utf-8", "", "not-found"
-        length = self.headers.get("Content-Length")
-        if length is None or not length.isdigit():
+        length = _content_length(self.headers)
+        if length is None:
             self.close_connection = True
+            self.body_left_unread = True
             return HTTPStatus.LENGTH_REQUIRED, b"A Content-Length is required\n", "text/plain", "", "bad-request"
-        if int(length) > MAX_BODY_BYTES:
+        if length > MAX_BODY_BYTES:
             self.close_connection = True
             return HTTPStatus.REQUEST_ENTITY_TOO_LARGE, b"Body too large\n", "text/plain", "", "bad-request"
-        raw = self.rfile.read(int(length))
+        raw = self.rfile.read(length)
         try:
             text = raw.decode("utf-8")
         except UnicodeDecodeError:
@@ -285,21 +315,21 @@ class RequestHandler(BaseHTTPRequestHandler):
 
     def _operation_of_unused_body(self):
         """Reads a body that will not be carried out, only to name its operation in the log."""
-        length = self.headers.get("Content-Length", "")
-        if self.command != "POST" or not length.isdigit() or int(length) > MAX_BODY_BYTES:
+        length = _content_length(self.headers)
+        if self.command != "POST" or length is None or length > MAX_BODY_BYTES:
             self.close_connection = True
             return ""
         try:
-            operation = signature.scan_body(self.rfile.read(int(length)).decode("utf-8")).get("operationName")
+            operation = signature.scan_body(self.rfile.read(length).decode("utf-8")).get("operationName")
         except (signature.BodyError, UnicodeDecodeError):
             return ""
         return operation[0] if operation and isinstance(operation[0], str) else ""
 
     def _discard_body(self):
-        length = self.headers.get("Content-Length", "")
-        if length.isdigit() and int(length) <= MAX_BODY_BYTES:
-            self.rfile.read(int(length))
-        elif length:
+        length = _content_length(self.headers)
+        if length is not None and length <= MAX_BODY_BYTES:
+            self.rfile.read(length)
+        elif "Content-Length" in self.headers:
             self.close_connection = True
 
     def _headers(self, status, kind, length):
@@ -327,6 +357,17 @@ class RequestHandler(BaseHTTPRequestHandler):
         self.close_connection = True
         try:
             self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def _drain(self):
+        """Reads what the client still sends of a body whose length is unknown before the connection closes: closing
+        with unread data resets the connection, and the client would lose the answer already sent."""
+        self.connection.settimeout(DRAIN_SECONDS)
+        try:
+            for _ in range(DRAIN_MAX_BYTES // 65536):
+                if not self.connection.recv(65536):
+                    break
         except OSError:
             pass
 

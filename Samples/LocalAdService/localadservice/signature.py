@@ -53,6 +53,8 @@ def scan_body(text):
                 value, end = _DECODER.raw_decode(text, index)
             except json.JSONDecodeError as error:
                 raise BodyError(str(error)) from error
+            except RecursionError as error:
+                raise BodyError("nested too deeply") from error
             members[name] = (value, text[index:end])
             index = _WHITESPACE.match(text, end).end()
             separator = text[index : index + 1]

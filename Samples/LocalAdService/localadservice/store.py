@@ -3,6 +3,7 @@
 import hashlib
 import hmac
 import json
+import os
 import secrets
 import sqlite3
 import threading
@@ -206,6 +207,11 @@ CREATE TABLE IF NOT EXISTS engagement_records (
     kind TEXT NOT NULL CHECK (kind IN ('ad', 'branded_object')),
     view_id TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS engagement_sample_keys (
+    view_id TEXT NOT NULL COLLATE NOCASE,
+    time_in_milliseconds INTEGER NOT NULL,
+    PRIMARY KEY (view_id, time_in_milliseconds)
+);
 CREATE TABLE IF NOT EXISTS engagement_samples (
     sample_id INTEGER PRIMARY KEY,
     record_id INTEGER NOT NULL REFERENCES engagement_records,
@@ -255,15 +261,30 @@ def escape_like(text):
     return text.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_")
 
 
+def _make_owner_only(path):
+    """The store holds password hashes and token digests: owner-only from its creation (SQLite gives its journal
+    files the database's mode), and made so when an older one is not."""
+    try:
+        os.close(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600))
+    except FileExistsError:
+        os.chmod(path, 0o600)
+
+
 class Store:
     """One SQLite database, shared by the server's threads under one lock."""
 
     def __init__(self, path):
         self.path = str(path)
+        _make_owner_only(self.path)
         self.connection = sqlite3.connect(self.path, check_same_thread=False, isolation_level=None)
         self.connection.row_factory = sqlite3.Row
         self.connection.execute("PRAGMA journal_mode = WAL")
         self.connection.executescript(SCHEMA)
+        columns = {row["name"] for row in self.connection.execute("PRAGMA table_info(engagement_records)")}
+        if "served_view" not in columns:
+            # Stores made before views were checked: their records count as served, as nothing said otherwise.
+            self.connection.execute(
+                "ALTER TABLE engagement_records ADD COLUMN served_view INTEGER NOT NULL DEFAULT 1")
         self.lock = threading.RLock()
 
     def close(self):
@@ -550,7 +571,9 @@ class Store:
                     "impressionRecorded": recorded}
 
     def record_engagement(self, game_id, user_id, ad_records, branded_object_records):
-        """Stores one engagement report with its records and samples, all or nothing; returns its id."""
+        """Stores one engagement report with its records and samples, all or nothing; returns its id. A sample whose
+        (view id, time) is stored already, by this report or an earlier one sent again after a lost answer, is not
+        stored again. A record under a view this service never served is stored, flagged."""
         with self.transaction() as db:
             cursor = db.execute(
                 "INSERT INTO engagement_reports (at, game_id, user_id, signature_valid) VALUES (?, ?, ?, 1)",
@@ -560,20 +583,27 @@ class Store:
             position = 0
             for kind, records in (("ad", ad_records), ("branded_object", branded_object_records)):
                 for record in records:
+                    view_id = record["viewId"]
+                    served = db.execute("SELECT 1 FROM serves WHERE view_id = ? COLLATE NOCASE AND kind = ?",
+                                        (view_id, kind)).fetchone() is not None
                     record_id = db.execute(
-                        "INSERT INTO engagement_records (report_id, position, kind, view_id) VALUES (?, ?, ?, ?)",
-                        (report_id, position, kind, record["viewId"]),
+                        "INSERT INTO engagement_records (report_id, position, kind, view_id, served_view)"
+                        " VALUES (?, ?, ?, ?, ?)",
+                        (report_id, position, kind, view_id, int(served)),
                     ).lastrowid
                     position += 1
-                    db.executemany(
-                        "INSERT INTO engagement_samples (record_id, position, angle_view,"
-                        " screen_coverage_percentage, time_in_milliseconds) VALUES (?, ?, ?, ?, ?)",
-                        [
-                            (record_id, index, sample.get("angleView"), sample["screenCoveragePercentage"],
-                             sample["timeInMilliseconds"])
-                            for index, sample in enumerate(record["data"])
-                        ],
-                    )
+                    stored = 0
+                    for sample in record["data"]:
+                        time_ms = sample["timeInMilliseconds"]
+                        if db.execute("INSERT OR IGNORE INTO engagement_sample_keys (view_id, time_in_milliseconds)"
+                                      " VALUES (?, ?)", (view_id, time_ms)).rowcount == 0:
+                            continue
+                        db.execute(
+                            "INSERT INTO engagement_samples (record_id, position, angle_view,"
+                            " screen_coverage_percentage, time_in_milliseconds) VALUES (?, ?, ?, ?, ?)",
+                            (record_id, stored, sample.get("angleView"), sample["screenCoveragePercentage"], time_ms),
+                        )
+                        stored += 1
             return report_id
 
 

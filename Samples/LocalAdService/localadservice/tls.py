@@ -7,7 +7,9 @@ trust the game gives the authority's certificate reaches this one server certifi
 import datetime
 import ipaddress
 import os
+import secrets
 import ssl
+from pathlib import Path
 
 from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
@@ -25,12 +27,17 @@ def _name(common_name):
 
 
 def write_private(path, data):
-    """Writes a file only its owner may read, replacing what was there."""
-    temporary = f"{path}.tmp"
-    descriptor = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
-    with os.fdopen(descriptor, "wb") as output:
-        output.write(data)
-    os.replace(temporary, path)
+    """Writes a file only its owner may read, replacing what was there. The temporary file is made anew, owner-only
+    from its creation, so that no one can have opened it before."""
+    temporary = f"{path}.{secrets.token_hex(8)}.tmp"
+    descriptor = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+    try:
+        with os.fdopen(descriptor, "wb") as output:
+            output.write(data)
+        os.replace(temporary, path)
+    except BaseException:
+        Path(temporary).unlink(missing_ok=True)
+        raise
 
 
 def make_certificates(directory):

@@ -154,6 +154,33 @@ class ServerTest(ServiceTestCase):
         self.assertGreaterEqual(time.monotonic() - started, 0.3)
         self.assertIn("fault=slow:0.30s", self.log.getvalue())
 
+    def test_malformed_requests_are_answered_logged_and_the_service_goes_on(self):
+        deep = "[" * 100000 + "]" * 100000
+        nested_query = '{"query": "query BatchServeAd { x }", "variables": {"a": ' + deep + '}}'
+        body, header = signed(BATCH_SERVE, SERVE_IMAGE, "BatchServeAd")
+        cases = (
+            ("non-ASCII digits in Content-Length", body.encode("utf-8"), {"Content-Length": "\u00b2",
+                                                                          "Authorization": header}, 411),
+            ("deep nesting without a signature", nested_query.encode("utf-8"), {}, 400),
+            ("deep nesting with a signature", nested_query.encode("utf-8"), {"Authorization": header}, 400),
+        )
+        for name, payload, headers, status in cases:
+            with self.subTest(name):
+                connection = self.connect()
+                connection.putrequest("POST", "/graphql", skip_accept_encoding=True)
+                headers = {"Content-Length": str(len(payload)), **headers}
+                for key, value in headers.items():
+                    connection.putheader(key, value.encode("utf-8") if key == "Content-Length" else value)
+                connection.endheaders(payload)
+                response = connection.getresponse()
+                self.assertEqual(response.status, status)
+                if status == 400:
+                    self.assertEqual(json.loads(response.read())["errors"][0]["extensions"]["code"], "BAD_REQUEST")
+        requests = dump.collect(self.store)["requests"]
+        self.assertEqual([(row["status"], row["outcome"]) for row in requests],
+                         [(411, "bad-request"), (400, "bad-request"), (400, "bad-request")])
+        self.assertEqual(self.post(BATCH_SERVE, SERVE_IMAGE).status, 200)
+
     def test_generated_media(self):
         media = self.folder / "data" / "media"
         for name, kind, size in (("volt-300x250.png", "PNG", (300, 250)), ("grip-300x250.jpg", "JPEG", (300, 250)),
@@ -211,7 +238,7 @@ class CommandLineTest(ServiceTestCase):
 
         text = self.run_service("--data-dir", str(data_dir), "--dump")
         self.assertEqual(text.returncode, 0, text.stderr)
-        self.assertIn("Engagement reports (0)", text.stdout)
+        self.assertIn("Engagement reports (0; 0 samples under views never served)", text.stdout)
         as_json = self.run_service("--data-dir", str(data_dir), "--dump", "--json")
         self.assertEqual([row["operation"] for row in json.loads(as_json.stdout)["requests"]], ["GetGameDetails"])
 

@@ -1,5 +1,7 @@
 """What the service answers and what it stores: logins, serves, views, offer claims and engagement reports."""
 
+import stat
+
 from .support import DEMO_PASSWORD, ServiceTestCase
 
 from localadservice import dump
@@ -58,6 +60,10 @@ class LoginTest(ServiceTestCase):
             self.assertNotIn(secret.encode(), database)
         for row in self.store.query("SELECT * FROM requests"):
             self.assertNotIn(token, " ".join(str(value) for value in row))
+        # What holds them is its owner's alone, journal included.
+        for name in ("service.sqlite3", "service.sqlite3-wal"):
+            with self.subTest(name):
+                self.assertEqual(stat.S_IMODE((self.folder / "data" / name).stat().st_mode), 0o600)
 
 
 class ServingTest(ServiceTestCase):
@@ -168,8 +174,30 @@ class EngagementTest(ServiceTestCase):
             {"time_in_milliseconds": 2000, "angle_view": None, "screen_coverage_percentage": "7.5"}])
 
         text = dump.as_text(dump.collect(self.store))
-        self.assertIn("Engagement reports (1)", text)
+        self.assertIn("Engagement reports (1; ", text)
         self.assertIn(f"view {views['plane-image']}  plane-image  volt-300x250.png  2 samples", text)
+
+    def test_a_report_sent_again_stores_no_sample_twice_and_unserved_views_are_flagged(self):
+        view = self.data(BATCH_SERVE, {"batchServeAdInput": [{"adSurfaceId": "plane-image", "numberOfAds": 1}]})[
+            "BatchServeAd"][0]["ads"][0]["viewId"]
+        token = self.login()
+        first = {"input": {"adEngagements": [
+            {"viewId": view, "data": [ad_sample(100, "5.0"), ad_sample(200, "6.0"), ad_sample(100, "5.0")]},
+            {"viewId": "never-served", "data": [ad_sample(100, "1.0")]}], "brandedObjectEngagements": []}}
+        # The answer to the first was lost: the game sends it again with what it measured since.
+        again = {"input": {"adEngagements": [
+            {"viewId": view.upper(), "data": [ad_sample(100, "5.0"), ad_sample(200, "6.0"), ad_sample(300, "7.0")]}],
+            "brandedObjectEngagements": []}}
+        for batch in (first, again):
+            self.assertIs(self.data(TRACK, batch, token)["BatchTrackEngagement"], True)
+
+        reports = dump.collect(self.store)["engagement_reports"]
+        stored = [(record["view_id"].lower(), record["known_view"], [sample["time_in_milliseconds"]
+                   for sample in record["samples"]]) for report in reports for record in report["records"]]
+        self.assertEqual(stored, [(view.lower(), True, [100, 200]), ("never-served", False, [100]),
+                                  (view.lower(), True, [300])])
+        self.assertIn("Engagement reports (2; 1 samples under views never served)",
+                      dump.as_text(dump.collect(self.store)))
 
     def test_a_batch_with_a_bad_sample_is_refused_whole(self):
         good = {"viewId": "v-1", "data": [ad_sample(100, "5.0")]}

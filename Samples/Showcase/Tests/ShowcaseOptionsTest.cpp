@@ -19,7 +19,7 @@ TEST(ShowcaseOptionsTest, ReadsEveryOption)
 	FShowcaseOptions Options;
 	FString Error;
 	ASSERT_TRUE(Parse({"--seconds", "20", "--realtime", "--speed", "0", "--faults", "0.3", "--seed", "7",
-					   "--reserve-every", "60", "--memory-every", "3600", "--project", "/tmp/p"},
+					   "--reserve-every", "60", "--memory-every", "3600", "--project", "/tmp/p", "--verbose"},
 					  Options, Error))
 		<< TCHAR_TO_UTF8(*Error);
 	EXPECT_EQ(Options.Seconds, 20.0);
@@ -30,6 +30,7 @@ TEST(ShowcaseOptionsTest, ReadsEveryOption)
 	EXPECT_EQ(Options.ReserveEverySeconds, 60.0);
 	EXPECT_EQ(Options.MemoryReportEverySeconds, 3600.0);
 	EXPECT_EQ(Options.ProjectDir, TEXT("/tmp/p"));
+	EXPECT_TRUE(Options.bVerbose);
 
 	FShowcaseOptions Remote;
 	ASSERT_TRUE(Parse({"--endpoint", "https://ads.example.com/graphql", "--credentials", "creds.json"}, Remote, Error));

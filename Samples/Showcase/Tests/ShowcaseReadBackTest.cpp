@@ -112,7 +112,7 @@ TEST(ShowcaseReadBackTest, FiguresComeFromTheServiceOncePerSampleUnderTheirViews
 	EXPECT_EQ(Result.ServiceFaults.Num(), 2);
 }
 
-TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsOnlyCheckTheData)
+TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsStillNeedEveryMeasuredAdSampledOnce)
 {
 	FShowcaseResult Broken = MakeShowcaseResult(MakeGame(), Dump);
 	const TArray<FString> Problems = FindShowcaseProblems(Broken);
@@ -126,8 +126,18 @@ TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsOnlyCheckTheData)
 	Broken.Faults = 0.3;
 	const FString FaultRun = FString::Join(FindShowcaseProblems(Broken), TEXT("\n"));
 	EXPECT_TRUE(FaultRun.Contains(TEXT("stored more than once")));
-	EXPECT_FALSE(FaultRun.Contains(TEXT("stored again")));
-	EXPECT_FALSE(FaultRun.Contains(TEXT("never served")));
+	EXPECT_TRUE(FaultRun.Contains(TEXT("stored again")));
+	EXPECT_FALSE(FaultRun.Contains(TEXT("never served"))) << "requests fail on purpose";
+	EXPECT_FALSE(FaultRun.Contains(TEXT("has no sample")));
+
+	for (FShowcaseAdResult& Ad : Broken.Ads)
+	{
+		if (Ad.Name == TEXT("Decal banner"))
+		{
+			Ad.Samples.Empty();
+		}
+	}
+	EXPECT_TRUE(FString::Join(FindShowcaseProblems(Broken), TEXT("\n")).Contains(TEXT("Decal banner has no sample")));
 
 	const FShowcaseResult Unreadable = MakeShowcaseResult(MakeGame(), TEXT("not json"));
 	EXPECT_FALSE(Unreadable.bReadBack);

@@ -9,6 +9,7 @@ checked.
 import json
 import os
 import sqlite3
+import stat
 import unittest
 from collections import Counter
 from pathlib import Path
@@ -46,8 +47,8 @@ class ShowcaseRun(unittest.TestCase):
 
     def test_each_sample_is_stored_once_under_a_view_the_service_served(self):
         served = {(row["view_id"].lower(), row["kind"]) for row in self.db.execute("SELECT view_id, kind FROM serves")}
-        # A fault run may lose a report's answer after the service stored it; the game then sends it again.
-        for (_, view, kind), times in self.samples_by_view(per_report=FAULT_RUN).items():
+        # A report whose answer was lost is sent again; the service stores each sample once all the same.
+        for (_, view, kind), times in self.samples_by_view().items():
             with self.subTest(view=view):
                 self.assertIn((view, kind), served)
                 repeated = [time for time, count in Counter(times).items() if count > 1]
@@ -55,6 +56,7 @@ class ShowcaseRun(unittest.TestCase):
         self.assertEqual(self.report["engagementReports"]["duplicateSamples"], 0)
         self.assertEqual(self.report["engagementReports"]["misplacedSamples"], 0)
         self.assertEqual(self.report["engagementReports"]["unknownViewSamples"], 0)
+        self.assertEqual(self.report["engagementReports"]["resentSamples"], 0)
 
     def test_the_report_agrees_with_the_store(self):
         accepted = self.db.execute("SELECT count(*) FROM engagement_reports WHERE signature_valid = 1").fetchone()[0]
@@ -72,6 +74,11 @@ class ShowcaseRun(unittest.TestCase):
                     sorted(views))}
                 self.assertLessEqual(placements, {ad["placementId"].lower()})
 
+    def test_the_files_holding_keys_are_their_owners_alone(self):
+        for path in (PROJECT / "Content/Vantoro/VantAPIData.json", PROJECT / "Saved/VantoroSDK/SaveGame.key"):
+            with self.subTest(path=path.name):
+                self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o600)
+
     def test_the_remembered_password_is_sealed(self):
         user = self.report["user"]
         save = Path(user["saveGame"])
@@ -82,6 +89,13 @@ class ShowcaseRun(unittest.TestCase):
         for encoding in ("utf-8", "utf-16-le", "utf-16-be"):
             self.assertNotIn(password.encode(encoding), content, encoding)
         self.assertTrue(user["passwordSealed"])
+
+    def test_every_tracked_ad_is_sampled(self):
+        # Requests that fail on purpose are asked again, so this holds in a fault run as well.
+        for ad in self.in_level():
+            if ad["tracked"]:
+                with self.subTest(ad=ad["name"]):
+                    self.assertGreater(ad["samples"], 0, "tracked but never sampled")
 
     @unittest.skipIf(FAULT_RUN, "requests fail on purpose in a fault run")
     def test_every_kind_in_the_level_is_shown_and_every_tracked_ad_sampled(self):

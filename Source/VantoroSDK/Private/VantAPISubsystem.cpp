@@ -1,5 +1,6 @@
 #include "VantAPISubsystem.h"
 
+#include "API/VantStorageManager.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
@@ -27,9 +28,27 @@ void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {
 	Super::Initialize(Collection);
 	VantAPICredentials = VantHelperFunc::LoadCredentials();
+	VantStorageManager::TrimCache();
 	ApiClient = MakeShared<VantAPIClient, ESPMode::ThreadSafe>();
 	UE_LOG(LogTemp, Warning, TEXT("VantAPISubsystem Initialized"));
 
+	RequestAdvertisementConfig();
+	RestorePendingRecords();
+	RestoreRememberedUser();
+}
+
+void UVantAPISubsystem::Deinitialize()
+{
+	FTSTicker::GetCoreTicker().RemoveTicker(ConfigRetryHandle);
+	ConfigWaiters.Empty();
+	SendTrackingData();
+	bEnded = true;
+	SavePendingRecords();
+	Super::Deinitialize();
+}
+
+void UVantAPISubsystem::RequestAdvertisementConfig()
+{
 	// An answer may come after the game instance is gone: it then finds no subsystem, while the client it holds
 	// keeps the transport that delivers it alive.
 	ApiClient->GetGameAPI()->GetAdvertisementConfig(
@@ -42,20 +61,44 @@ void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 				Subsystem->HandleAdvertisementConfigResponse(Config, bWasSuccessful);
 			}
 		});
-	RestoreRememberedUser();
-}
-
-void UVantAPISubsystem::Deinitialize()
-{
-	SendTrackingData();
-	Super::Deinitialize();
 }
 
 void UVantAPISubsystem::HandleAdvertisementConfigResponse(const FGameAdvertisementConfig& Config, bool bWasSuccessful)
 {
-	if (bWasSuccessful)
+	if (!bWasSuccessful)
 	{
-		GameAdvertisementConfig = MakeShared<FGameAdvertisementConfig, ESPMode::ThreadSafe>(Config);
+		// Without the configuration nothing is measured, so it is asked for as long as the game runs.
+		constexpr float MaxRetryDelaySeconds = 60.f;
+		UE_LOG(LogTemp, Warning, TEXT("Advertisement configuration not received: asking again in %.0f s"),
+			   ConfigRetryDelaySeconds);
+		ConfigRetryHandle = FTSTicker::GetCoreTicker().AddTicker(
+			TEXT("VantAPISubsystem.AdvertisementConfig"), ConfigRetryDelaySeconds,
+			[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](float)
+			{
+				if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+				{
+					Subsystem->RequestAdvertisementConfig();
+				}
+				return false;
+			});
+		ConfigRetryDelaySeconds = FMath::Min(ConfigRetryDelaySeconds * 2.f, MaxRetryDelaySeconds);
+		return;
+	}
+	GameAdvertisementConfig = MakeShared<FGameAdvertisementConfig, ESPMode::ThreadSafe>(Config);
+	ConfigRetryDelaySeconds = 1.f;
+	TArray<TFunction<void()>> Waiters = MoveTemp(ConfigWaiters);
+	ConfigWaiters.Reset();
+	for (TFunction<void()>& Waiter : Waiters)
+	{
+		Waiter();
+	}
+}
+
+void UVantAPISubsystem::WhenAdvertisementConfigArrives(TFunction<void()> Callback)
+{
+	if (!GameAdvertisementConfig.IsValid())
+	{
+		ConfigWaiters.Add(MoveTemp(Callback));
 	}
 }
 

@@ -1,6 +1,29 @@
 #include "VantAPISubsystem.h"
 
+#include "API/EngagementJson.h"
+#include "GenericPlatform/GenericPlatformFile.h"
+#include "HAL/PlatformFileManager.h"
+#include "JsonObjectConverter.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Serialization/JsonSerializer.h"
+#include "Serialization/JsonWriter.h"
 #include "UObject/WeakObjectPtrTemplates.h"
+#include "Utils/VantOwnerOnlyFile.h"
+
+namespace
+{
+FString PendingRecordsDirectory()
+{
+	return FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("VantoroSDK")));
+}
+
+/** Records that were not confirmed delivered when the last game instance ended. */
+FString PendingRecordsPath()
+{
+	return FPaths::Combine(PendingRecordsDirectory(), TEXT("PendingEngagement.json"));
+}
+} // namespace
 
 void UVantAPISubsystem::AddAdEngagementInput(const FTrackAdEngagementInput& Input)
 {
@@ -148,5 +171,60 @@ void UVantAPISubsystem::HandleTrackingResponse(const TArray<uint64>& SentAdRecor
 			TrackingBatch.brandedObjectEngagements.RemoveAt(Index);
 			BORecordIds.RemoveAt(Index);
 		}
+	}
+	if (bEnded)
+	{
+		// The game instance has ended meanwhile: what is still undelivered is what the next one sends.
+		SavePendingRecords();
+	}
+}
+
+void UVantAPISubsystem::SavePendingRecords()
+{
+	const FString Path = PendingRecordsPath();
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	if (TrackingBatch.adEngagements.IsEmpty() && TrackingBatch.brandedObjectEngagements.IsEmpty())
+	{
+		PlatformFile.DeleteFile(*Path);
+		return;
+	}
+	FString Text;
+	const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Text);
+	FJsonSerializer::Serialize(MakeEngagementBatchObject(TrackingBatch), Writer);
+	const FTCHARToUTF8 Utf8(*Text);
+	TArray<uint8> Bytes;
+	Bytes.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
+	PlatformFile.CreateDirectoryTree(*PendingRecordsDirectory());
+	if (!VantOwnerOnlyFile::Write(Path, Bytes, VantOwnerOnlyFile::EExisting::Replace))
+	{
+		UE_LOG(LogTemp, Error, TEXT("Engagement records not kept for the next session: %s cannot be written"), *Path);
+	}
+}
+
+void UVantAPISubsystem::RestorePendingRecords()
+{
+	const FString Path = PendingRecordsPath();
+	FString Text;
+	if (!FPaths::FileExists(Path) || !FFileHelper::LoadFileToString(Text, *Path))
+	{
+		return;
+	}
+	// From here they are in the buffer, and kept again when this game instance ends without delivering them.
+	FPlatformFileManager::Get().GetPlatformFile().DeleteFile(*Path);
+	TSharedPtr<FJsonObject> Object;
+	FTrackEngagementBatchInput Restored;
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) || !Object.IsValid() ||
+		!FJsonObjectConverter::JsonObjectToUStruct(Object.ToSharedRef(), &Restored))
+	{
+		UE_LOG(LogTemp, Error, TEXT("The engagement records kept by the last session cannot be read: %s"), *Path);
+		return;
+	}
+	for (const FTrackAdEngagementInput& Record : Restored.adEngagements)
+	{
+		AddAdEngagementInput(Record);
+	}
+	for (const FTrackBrandedObjectEngagementInput& Record : Restored.brandedObjectEngagements)
+	{
+		AddBOEngagementInput(Record);
 	}
 }

@@ -18,23 +18,32 @@ void UVantAPISubsystem::Login(const FString& InEmail, const FString& InPassword,
 	{
 		return;
 	}
-	Email = InEmail;
-	Username = InUsername;
-	if (bRememberUser)
-	{
-		SaveUserCredentials(InEmail, InUsername, InPassword);
-	}
+	// The identity, and the remembered user, change only when the service accepts the login: a mistyped password
+	// must not replace a user that works. Only the answer to the latest call counts.
+	const uint64 Generation = ++LoginGeneration;
 	ApiClient->GetUserAPI()->Login(
 		InEmail, InPassword, InUsername,
-		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Client = ApiClient,
-		 SentAfterLogOuts = LogOutCount](const FLoginUserResponse& Response, bool bWasSuccessful)
+		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Client = ApiClient, Generation, InEmail, InUsername,
+		 Remembered = bRememberUser ? InPassword : FString()](const FLoginUserResponse& Response, bool bWasSuccessful)
 		{
 			(void)Client;
 			UVantAPISubsystem* Subsystem = WeakThis.Get();
-			if (Subsystem != nullptr && Subsystem->LogOutCount == SentAfterLogOuts)
+			if (Subsystem == nullptr || Subsystem->LoginGeneration != Generation)
 			{
-				Subsystem->HandleLoginResponse(Response, bWasSuccessful);
+				return;
 			}
+			// An answer without a token logs no one in, whatever its flag says.
+			const bool bLoggedIn = bWasSuccessful && !Response.LoginUser.jwt.IsEmpty();
+			if (bLoggedIn)
+			{
+				Subsystem->Email = InEmail;
+				Subsystem->Username = InUsername;
+				if (!Remembered.IsEmpty())
+				{
+					Subsystem->SaveUserCredentials(InEmail, InUsername, Remembered);
+				}
+			}
+			Subsystem->HandleLoginResponse(bLoggedIn ? Response : FLoginUserResponse(), bLoggedIn);
 		});
 }
 
@@ -54,11 +63,13 @@ void UVantAPISubsystem::LogOut()
 	{
 		return;
 	}
+	// What was measured for the user who leaves goes out under that user's token.
+	SendTrackingData();
 	Email.Empty();
 	Username.Empty();
 	Password.Empty();
 	ApiClient->GetAPI()->SetAuthToken(FString());
-	++LogOutCount;
+	++LoginGeneration;
 	if (UGameplayStatics::DoesSaveGameExist(SaveSlotName, 0))
 	{
 		UGameplayStatics::DeleteGameInSlot(SaveSlotName, 0);

@@ -5,6 +5,7 @@
 #include "API/Data/UserAPIDataStructs.h"
 #include "API/Data/VantAPICredentials.h"
 #include "API/VantAPIClient.h"
+#include "Containers/Ticker.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
@@ -48,17 +49,24 @@ public:
 	 * user in again.
 	 */
 	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
-	/** Reports the engagement records collected so far. */
+	/**
+	 * Reports the engagement records collected so far; those not confirmed delivered are kept in the saved folder
+	 * and go out with the next session's first report.
+	 */
 	virtual void Deinitialize() override;
 
 	/**
-	 * Logs the user in; with bRememberUser the user is also remembered for the next start, the password sealed.
-	 * An empty e-mail or password is refused with an error.
+	 * Logs the user in; once the service accepts the login, the user becomes the current one and, with
+	 * bRememberUser, is remembered for the next start, the password sealed. Only the answer to the latest call
+	 * counts; an answer without a token is a failure. An empty e-mail or password is refused with an error.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void Login(const FString& Email, const FString& Password, const FString& Username, bool bRememberUser);
 
-	/** Forgets the user, the login token and the remembered user; login answers still on their way are ignored. */
+	/**
+	 * Reports the buffered records under the leaving user, then forgets the user, the login token and the
+	 * remembered user; login answers still on their way are ignored.
+	 */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void LogOut();
 
@@ -86,6 +94,12 @@ public:
 
 	/** The game's exposure settings from the service; null until their answer arrived. */
 	TSharedPtr<FGameAdvertisementConfig, ESPMode::ThreadSafe> GetGameAdvertisementConfig();
+
+	/**
+	 * Calls Callback once, when the advertisement configuration arrives; never when it has already arrived or the
+	 * subsystem ends first. The callback must check that whatever it refers to still exists.
+	 */
+	void WhenAdvertisementConfigArrives(TFunction<void()> Callback);
 
 	/** The credentials asset, loaded now when it was not yet. */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
@@ -197,6 +211,8 @@ private:
 	void RestoreRememberedUser();
 	void HandleLoginResponse(const FLoginUserResponse& Response, bool bWasSuccessful);
 	void OnGameDataResponse(const FGameResponse& Response, bool bWasSuccessful);
+	/** Asks for the advertisement configuration; a failure asks again later, ever less often, while this lives. */
+	void RequestAdvertisementConfig();
 	void HandleAdvertisementConfigResponse(const FGameAdvertisementConfig& Config, bool bWasSuccessful);
 	void HandleBatchServeAdResponse(const FBatchServeAdResponse& Response, bool bWasSuccessful);
 	void HandleBatchServeBrandedObjectResponse(const FBatchServeBrandedObjectResponse& Response, bool bWasSuccessful);
@@ -205,6 +221,10 @@ private:
 	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
 	void HandleTrackingResponse(const TArray<uint64>& SentAdRecords, const TArray<uint64>& SentBORecords,
 								bool bWasSuccessful);
+	/** Keeps the records not yet confirmed delivered in the saved folder, owner-only, for the next session. */
+	void SavePendingRecords();
+	/** Takes the records the last session kept back into the buffer. */
+	void RestorePendingRecords();
 
 	FString APIKey;
 	FString PrivateKey;
@@ -252,8 +272,13 @@ public:
 	FOnServeBrandedObjectDelegate OnServeBrandedObjectDelegate;
 
 private:
-	/** Counts LogOut calls: a login answer sent under an earlier count is ignored. */
-	uint64 LogOutCount = 0;
+	/** Counts LogOut and Login calls: only the answer to the latest login, with no log-out since, counts. */
+	uint64 LoginGeneration = 0;
+
+	/** Seconds before the configuration is asked again after the next failure. */
+	float ConfigRetryDelaySeconds = 1.f;
+	FTSTicker::FDelegateHandle ConfigRetryHandle;
+	TArray<TFunction<void()>> ConfigWaiters;
 
 	/**
 	 * One id per buffered record, beside TrackingBatch's arrays, so that an answer removes exactly the records its
@@ -264,4 +289,6 @@ private:
 	/** Records whose report is on its way: not sent again until its answer came back failed. */
 	TSet<uint64> RecordsInFlight;
 	uint64 NextRecordId = 1;
+	/** Deinitialize has run: answers that still arrive update the records kept for the next session. */
+	bool bEnded = false;
 };

@@ -147,3 +147,12 @@ TEST_F(PathsTest, PlatformFileCreatesAndDeletesDirectoryTrees)
 	EXPECT_FALSE(PlatformFile.DeleteDirectoryRecursively(*(Project / "LinkToOutside")));
 	EXPECT_TRUE(PlatformFile.FileExists(*(Project / "Outside/Keep.txt")));
 }
+
+TEST(PathsConvertRelativePathToFullTest, TakesRelativePathsFromTheExecutablesFolderAndCleansEveryPath)
+{
+	const FString BaseDir(fs::read_symlink("/proc/self/exe").parent_path().string().c_str());
+	EXPECT_EQ(FPaths::ConvertRelativePathToFull(TEXT("Saved/./Logs/../VantoroSDK/a.key")),
+			  BaseDir + TEXT("/Saved/VantoroSDK/a.key"));
+	EXPECT_EQ(FPaths::ConvertRelativePathToFull(TEXT("/project/Saved/../Content/x.json")),
+			  TEXT("/project/Content/x.json"));
+}

@@ -111,14 +111,17 @@ TEST_F(DownloadCacheTest, FailedAnswersLeaveNoFileAndAreFetchedAgainNextTime)
 	{
 		std::string Path;
 		FHttpTestResponse Response;
+		/** Asked again a few times, as what failed on the way may succeed later; a refusal is not. */
+		size_t Attempts;
 	};
+	constexpr size_t AllAttempts = 5;
 	const FCase Cases[] = {
-		{"/dropped", FFakeAdService::DroppedConnection()},
-		{"/empty", Ok("")},
-		{"/not-found", FFakeAdService::Status(404, "<html><body>Not Found</body></html>")},
-		{"/server-error", FFakeAdService::Status(500, "Internal Server Error")},
-		{"/moved", FFakeAdService::Status(302, "Moved")},
-		{"/reset", FFakeAdService::ResetMidBody(std::string(64 * 1024, 'x'))},
+		{"/dropped", FFakeAdService::DroppedConnection(), AllAttempts},
+		{"/empty", Ok(""), AllAttempts},
+		{"/not-found", FFakeAdService::Status(404, "<html><body>Not Found</body></html>"), 1},
+		{"/server-error", FFakeAdService::Status(500, "Internal Server Error"), AllAttempts},
+		{"/moved", FFakeAdService::Status(302, "Moved"), 1},
+		{"/reset", FFakeAdService::ResetMidBody(std::string(64 * 1024, 'x')), AllAttempts},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -137,6 +140,10 @@ TEST_F(DownloadCacheTest, FailedAnswersLeaveNoFileAndAreFetchedAgainNextTime)
 			EXPECT_TRUE(Outcome->Path.IsEmpty());
 		}
 		EXPECT_EQ(Errors(), std::vector<std::string>{"File download failed: " + CacheNameOf(ToU16(FileUrl))});
+		EXPECT_EQ(RequestsOn(Case.Path).size(), Case.Attempts);
+		EXPECT_EQ(Log.Contains(FName(TEXT("LogTemp")), ELogVerbosity::Warning,
+							   *ToF("Giving up on the download of " + CacheNameOf(ToU16(FileUrl)) + " after 5 attempts")),
+				  Case.Attempts > 1);
 		EXPECT_TRUE(CacheFolderEntries().empty());
 
 		Service.ServeFile(Case.Path, Ok("good bytes"));
@@ -144,9 +151,72 @@ TEST_F(DownloadCacheTest, FailedAnswersLeaveNoFileAndAreFetchedAgainNextTime)
 		ASSERT_TRUE(TickUntil([&] { return Retry->Calls > 0; }));
 		EXPECT_TRUE(Retry->bSuccess);
 		EXPECT_EQ(ReadFile(ToStd(Retry->Path)), "good bytes");
-		EXPECT_EQ(RequestsOn(Case.Path).size(), 2u);
+		EXPECT_EQ(RequestsOn(Case.Path).size(), Case.Attempts + 1);
 		VantStorageManager::ClearCache();
 	}
+}
+
+TEST_F(DownloadCacheTest, ADownloadThatFailsTwiceIsAskedAgainAndSucceeds)
+{
+	Service.ServeFile("/flaky.png", FFakeAdService::Status(503, "busy"));
+	const FString FileUrl = Url("/flaky.png");
+	const TSharedRef<FFileOutcome> First = Download(FileUrl);
+	ASSERT_TRUE(WaitForRequests("/flaky.png", 2));
+	// A request for the file while it waits for its next attempt joins it.
+	const TSharedRef<FFileOutcome> Joined = Download(FileUrl);
+	Service.ServeFile("/flaky.png", Ok("at last"));
+	ASSERT_TRUE(TickUntil([&] { return Joined->Calls > 0; }));
+
+	for (const TSharedRef<FFileOutcome>& Outcome : {First, Joined})
+	{
+		EXPECT_EQ(Outcome->Calls, 1);
+		EXPECT_TRUE(Outcome->bSuccess);
+		EXPECT_EQ(ReadFile(ToStd(Outcome->Path)), "at last");
+	}
+	EXPECT_EQ(RequestsOn("/flaky.png").size(), 3u);
+	EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(DownloadCacheTest, AChunkedAnswerWithoutContentLengthIsSaved)
+{
+	FHttpTestResponse Chunked = Ok("chunked bytes");
+	Chunked.bChunked = true;
+	Service.ServeFile("/chunked.png", Chunked);
+	const TSharedRef<FFileOutcome> Outcome = Download(Url("/chunked.png"));
+	ASSERT_TRUE(TickUntil([&] { return Outcome->Calls > 0; }));
+	EXPECT_TRUE(Outcome->bSuccess);
+	EXPECT_EQ(ReadFile(ToStd(Outcome->Path)), "chunked bytes");
+	EXPECT_EQ(RequestsOn("/chunked.png").size(), 1u);
+}
+
+TEST_F(DownloadCacheTest, AFileAnotherDownloadPutInPlaceFirstIsKeptWhenWhole)
+{
+	struct FCase
+	{
+		std::string Path;
+		std::string Existing;
+		std::string Expected;
+	};
+	const FCase Cases[] = {
+		{"/whole.png", "same size", "same size"},
+		{"/partial.png", "part", "downloaded"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Path);
+		Service.ServeFile(Case.Path, Late(Ok(Case.Expected == Case.Existing ? "new bytes" : Case.Expected)));
+		const FString FileUrl = Url(Case.Path);
+		const TSharedRef<FFileOutcome> Outcome = Download(FileUrl);
+		ASSERT_TRUE(WaitForRequests(Case.Path, 1));
+		PutInCache(CacheNameOf(ToU16(FileUrl)), Case.Existing);
+		ASSERT_TRUE(TickUntil([&] { return Outcome->Calls > 0; }));
+
+		EXPECT_TRUE(Outcome->bSuccess);
+		EXPECT_EQ(ReadFile(ToStd(Outcome->Path)), Case.Expected);
+		EXPECT_EQ(CacheFolderEntries().count(CacheNameOf(ToU16(FileUrl))), 1u);
+		EXPECT_TRUE(Errors().empty());
+	}
+	EXPECT_EQ(CacheFolderEntries().size(), 2u) << "no temporary file stays";
 }
 
 TEST_F(DownloadCacheTest, ACacheFolderThatCannotBeMadeFailsAtOnceWithoutARequest)

@@ -121,3 +121,19 @@ TEST_F(TextureDownloadTest, TheCallbackRunsAlsoWhenTheOperationsObjectIsGone)
 	EXPECT_EQ(Outcome->Identifier, TEXT("ad-1"));
 	TextureTest::ExpectTexture(Outcome->Texture, Bmp.Expected, Bmp.Tolerance);
 }
+
+TEST_F(TextureDownloadTest, ADownloadCutTwiceOnTheWayIsAskedAgainAndMakesItsTexture)
+{
+	const TextureTest::FImageCase Png = TextureTest::TwoByOneImages()[0];
+	Service.ServeFile("/flaky.png", FFakeAdService::ResetMidBody(AsText(Png.Bytes)));
+	const TSharedRef<FTextureOutcome> Outcome = DownloadTexture(Url("/flaky.png"), TEXT("ad-1"));
+	ASSERT_TRUE(WaitForRequests("/flaky.png", 2));
+	Service.ServeFile("/flaky.png", Ok(AsText(Png.Bytes)));
+	ASSERT_TRUE(TickUntil([&] { return Outcome->Calls > 0; }));
+
+	EXPECT_EQ(Outcome->Calls, 1);
+	EXPECT_EQ(Outcome->Identifier, TEXT("ad-1"));
+	TextureTest::ExpectTexture(Outcome->Texture, Png.Expected, Png.Tolerance);
+	EXPECT_EQ(RequestsOn("/flaky.png").size(), 3u);
+	EXPECT_TRUE(Errors().empty());
+}

@@ -105,15 +105,6 @@ const FRecord CrateD{"view-D", {{"", 500, "1.5"}, {"", 750, "1.75"}}};
 class EngagementReportTest : public FSubsystemTest
 {
 protected:
-	/** A running game instance whose configuration request has been answered. */
-	UVantAPISubsystem* StartQuietGame()
-	{
-		UVantAPISubsystem* Subsystem = StartGame();
-		EXPECT_TRUE(AwaitRequests(1));
-		Service.ClearRequests();
-		return Subsystem;
-	}
-
 	std::vector<std::string> ReportBodies() const
 	{
 		std::vector<std::string> Bodies;
@@ -131,13 +122,15 @@ protected:
 			   CountLines(Answers, ELogVerbosity::Error, TEXT("Tracking data not sent"));
 	}
 
-	/** Sends the buffer and waits until its answer was handled. */
-	void Report(UVantAPISubsystem& Subsystem, size_t ReportsBefore)
+	/**
+	 * Sends the buffer and waits until its answer was handled; false when it did not go out or was not answered,
+	 * and the caller stops there.
+	 */
+	[[nodiscard]] bool Report(UVantAPISubsystem& Subsystem, size_t ReportsBefore)
 	{
 		const int32 Before = AnswersHandled();
 		Subsystem.SendTrackingData();
-		ASSERT_TRUE(AwaitRequests(ReportsBefore + 1));
-		ASSERT_TRUE(Await([this, Before] { return AnswersHandled() > Before; }));
+		return AwaitRequests(ReportsBefore + 1) && Await([this, Before] { return AnswersHandled() > Before; });
 	}
 
 	FOutputDeviceCapture Answers;
@@ -179,7 +172,7 @@ TEST_P(EngagementReportBodyTest, SendsEveryBufferedRecordInOneRequest)
 		Subsystem->AddBOEngagementInput(BrandedRecord(Record));
 	}
 	FOutputDeviceCapture Log;
-	Report(*Subsystem, 0);
+	ASSERT_TRUE(Report(*Subsystem, 0));
 
 	EXPECT_EQ(ReportBodies(), std::vector<std::string>{ReportBody(Case.AdRecords, Case.BrandedRecords)});
 	EXPECT_TRUE(Service.VerifyAuthorization(Service.GetRequests().front()).bSignatureValid);
@@ -206,9 +199,9 @@ TEST_F(EngagementReportTest, SecondReportAfterASuccessSendsOnlyWhatCameAfter)
 	UVantAPISubsystem* Subsystem = StartQuietGame();
 	Subsystem->AddAdEngagementInput(AdRecord(BannerA));
 	Subsystem->AddBOEngagementInput(BrandedRecord(CrateC));
-	Report(*Subsystem, 0);
+	ASSERT_TRUE(Report(*Subsystem, 0));
 	Subsystem->AddAdEngagementInput(AdRecord(BannerB));
-	Report(*Subsystem, 1);
+	ASSERT_TRUE(Report(*Subsystem, 1));
 
 	EXPECT_EQ(ReportBodies(), (std::vector<std::string>{ReportBody({BannerA}, {CrateC}), ReportBody({BannerB}, {})}));
 }
@@ -220,13 +213,13 @@ TEST_F(EngagementReportTest, SecondReportAfterAFailureSendsEverythingAgain)
 	Subsystem->AddAdEngagementInput(AdRecord(BannerA));
 	Subsystem->AddBOEngagementInput(BrandedRecord(CrateC));
 	FOutputDeviceCapture Log;
-	Report(*Subsystem, 0);
+	ASSERT_TRUE(Report(*Subsystem, 0));
 	EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning, TEXT("Tracking data sent")), 0);
 	EXPECT_EQ(CountLines(Log, ELogVerbosity::Error, TEXT("Tracking data not sent")), 1);
 
 	Service.ScriptAnswer("BatchTrackEngagement", TransportTest::ReadFixture("BatchTrackEngagement.json"));
 	Subsystem->AddAdEngagementInput(AdRecord(BannerB));
-	Report(*Subsystem, 1);
+	ASSERT_TRUE(Report(*Subsystem, 1));
 
 	EXPECT_EQ(ReportBodies(),
 			  (std::vector<std::string>{ReportBody({BannerA}, {CrateC}), ReportBody({BannerA, BannerB}, {CrateC})}));
@@ -301,7 +294,7 @@ TEST_P(EngagementMergeTest, ReportsTheAdRecordsMergedByViewId)
 	{
 		Subsystem->AddAdEngagementInput(AdRecord(Record));
 	}
-	Report(*Subsystem, 0);
+	ASSERT_TRUE(Report(*Subsystem, 0));
 
 	EXPECT_EQ(ReportBodies(), std::vector<std::string>{ReportBody(Case.Merged, {})});
 	const TArray<FTrackAdEngagementInput>& Kept = Subsystem->GetTrackingBatch().adEngagements;
@@ -321,7 +314,7 @@ TEST_F(EngagementReportTest, BrandedRecordsOfOneViewGoOutApart)
 	UVantAPISubsystem* Subsystem = StartQuietGame();
 	Subsystem->AddBOEngagementInput(BrandedRecord(CrateC));
 	Subsystem->AddBOEngagementInput(BrandedRecord(CrateC));
-	Report(*Subsystem, 0);
+	ASSERT_TRUE(Report(*Subsystem, 0));
 	EXPECT_EQ(ReportBodies(), std::vector<std::string>{ReportBody({}, {CrateC, CrateC})});
 }
 } // namespace

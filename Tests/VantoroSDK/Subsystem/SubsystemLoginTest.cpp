@@ -15,26 +15,6 @@ const char* const LoginJwt =
 
 class SubsystemLoginTest : public FSubsystemTest
 {
-protected:
-	UVantAPISubsystem* StartQuietGame()
-	{
-		UVantAPISubsystem* Running = StartGame();
-		EXPECT_TRUE(AwaitRequests(1));
-		Service.ClearRequests();
-		return Running;
-	}
-
-	/** The login token the next request carries, read by the service from a report sent now. */
-	std::string TokenOfTheNextRequest()
-	{
-		FTrackBrandedObjectEngagementInput Record;
-		Record.viewId = TEXT("probe");
-		Subsystem()->AddBOEngagementInput(Record);
-		const size_t Before = Service.GetRequests().size();
-		Subsystem()->SendTrackingData();
-		EXPECT_TRUE(AwaitRequests(Before + 1));
-		return Service.VerifyAuthorization(Service.GetRequests().back()).AuthToken;
-	}
 };
 
 struct FEmptyCase

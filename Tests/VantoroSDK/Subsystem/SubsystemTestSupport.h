@@ -94,6 +94,27 @@ protected:
 		}
 	}
 
+	/** Starts a game, waits for its first request (the configuration) and forgets what was sent so far. */
+	UVantAPISubsystem* StartQuietGame()
+	{
+		UVantAPISubsystem* Running = StartGame();
+		EXPECT_TRUE(AwaitRequests(1));
+		Service.ClearRequests();
+		return Running;
+	}
+
+	/** The login token the next request carries, read by the service from a report sent now. */
+	std::string TokenOfTheNextRequest()
+	{
+		FTrackBrandedObjectEngagementInput Record;
+		Record.viewId = TEXT("probe");
+		Subsystem()->AddBOEngagementInput(Record);
+		const size_t Before = Service.GetRequests().size();
+		Subsystem()->SendTrackingData();
+		EXPECT_TRUE(AwaitRequests(Before + 1));
+		return Service.VerifyAuthorization(Service.GetRequests().back()).AuthToken;
+	}
+
 	UVantAPISubsystem* Subsystem() const
 	{
 		return Host ? Host->GetGameInstance()->GetSubsystem<UVantAPISubsystem>() : nullptr;

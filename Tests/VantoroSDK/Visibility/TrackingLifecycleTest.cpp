@@ -111,6 +111,28 @@ TEST_F(TrackingWithoutConfigurationTest, AStartWithoutConfigurationOrSubsystemSt
 	EditorWorld->DestroyWorld(false);
 }
 
+TEST_F(TrackingWithoutConfigurationTest, TrackingAskedForBeforeTheConfigurationStartsWhenItArrives)
+{
+	UBannerVisibilityComponent* Waiting =
+		AddComponent<UBannerVisibilityComponent>(SpawnMeshActor(FVector::ZeroVector, QuadVertices(50.0, 50.0)));
+	UBannerVisibilityComponent* Stopped =
+		AddComponent<UBannerVisibilityComponent>(SpawnMeshActor(FVector(0.0, 200.0, 0.0), QuadVertices(50.0, 50.0)));
+	Waiting->StartTrackingVisibility(TEXT("first"));
+	Waiting->StartTrackingVisibility(TEXT("later"));
+	Stopped->StartTrackingVisibility(TEXT("stopped"));
+	Stopped->StopTrackingVisibility();
+	EXPECT_FALSE(Waiting->IsTrackingVisibility());
+
+	// The subsystem asks again after its first failure; this time the service answers.
+	Service.ScriptAnswer("GetGameDetails", ConfigAnswer(TrackingConfig()));
+	ASSERT_TRUE(Await([this] { return Subsystem()->GetGameAdvertisementConfig().IsValid(); }));
+	EXPECT_TRUE(Waiting->IsTrackingVisibility());
+	EXPECT_EQ(Waiting->GetViewId(), TEXT("later")) << "the latest start counts";
+	EXPECT_FALSE(Stopped->IsTrackingVisibility()) << "a stop cancels what waited";
+	TickPeriods(3);
+	EXPECT_EQ(Waiting->GetAdEngagementInput().data.Num(), 3);
+}
+
 TEST_F(TrackingLifecycleTest, ARepeatedStartOfTheSameViewKeepsTheRunningTimer)
 {
 	Banner->StartTrackingVisibility(TEXT("page"));

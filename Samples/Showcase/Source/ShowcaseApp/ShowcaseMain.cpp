@@ -14,15 +14,18 @@
 #include "Serialization/JsonSerializer.h"
 #include "ShowcaseGame.h"
 #include "ShowcaseLevel.h"
+#include "ShowcaseLog.h"
 #include "QuitRequest.h"
 #include "ShowcaseOptions.h"
 #include "ShowcaseReadBack.h"
 #include "ShowcaseReport.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -37,8 +40,16 @@ void Print(const FString& Text)
 	std::fflush(stdout);
 }
 
+/** The run's log once it is set up; error lines go to the terminal through it. */
+const FShowcaseLog* RunLog = nullptr;
+
 void PrintError(const FString& Text)
 {
+	if (RunLog != nullptr)
+	{
+		RunLog->PrintError(Text);
+		return;
+	}
 	std::fprintf(stderr, "Showcase: %s\n", TCHAR_TO_UTF8(*Text));
 }
 
@@ -72,18 +83,34 @@ FString ConfiguredEndpoint()
 	return FString();
 }
 
-/** Writes the credentials asset the game loads (/Game/Vantoro/VantAPIData), readable by its owner only. */
+/**
+ * Writes the credentials asset the game loads (/Game/Vantoro/VantAPIData): it holds the private key, so it is the
+ * owner's alone from its first byte, written whole to a file of its own and then renamed into place.
+ */
 bool WriteCredentialsAsset(const FString& Json, FString& Error)
 {
-	const FString Path = FPaths::ProjectContentDir() / TEXT("Vantoro/VantAPIData.json");
-	if (!FFileHelper::SaveStringToFile(Json, *Path))
+	const FString Folder = FPaths::ProjectContentDir() / TEXT("Vantoro");
+	const FString Path = Folder / TEXT("VantAPIData.json");
+	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*Folder);
+	const std::string Target(TCHAR_TO_UTF8(*Path));
+	const std::string Temporary = Target + "." + std::to_string(getpid()) + ".tmp";
+	const std::string Text(TCHAR_TO_UTF8(*Json));
+	unlink(Temporary.c_str());
+	const int File = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+	bool bWritten = File >= 0;
+	for (size_t Done = 0; bWritten && Done < Text.size();)
 	{
-		Error = FString::Printf(TEXT("cannot write %s"), *Path);
-		return false;
+		const ssize_t Count = write(File, Text.data() + Done, Text.size() - Done);
+		bWritten = Count > 0;
+		Done += bWritten ? static_cast<size_t>(Count) : 0;
 	}
-	std::filesystem::permissions(std::string(TCHAR_TO_UTF8(*Path)),
-								 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-	return true;
+	bWritten = File >= 0 && close(File) == 0 && bWritten && rename(Temporary.c_str(), Target.c_str()) == 0;
+	if (!bWritten)
+	{
+		unlink(Temporary.c_str());
+		Error = FString::Printf(TEXT("cannot write %s"), *Path);
+	}
+	return bWritten;
 }
 
 /** The asset for the local service's demo credentials file (API key, private key, game id). */
@@ -149,6 +176,8 @@ int main(int Argc, char** Argv)
 													   : Options.ProjectDir);
 	const FString OutputDir = FPaths::ProjectSavedDir() / TEXT("Showcase");
 	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*OutputDir);
+	FShowcaseLog Log(FPaths::ProjectSavedDir() / TEXT("Logs/Showcase.log"), Options.bVerbose);
+	RunLog = &Log;
 
 	// From here on a signal ends play rather than the program, so the local service is always stopped.
 	const FQuitRequest Quit;
@@ -231,6 +260,10 @@ int main(int Argc, char** Argv)
 		!Result.SaveGamePath.IsEmpty() && !FileHoldsText(Result.SaveGamePath, RoadSettings.DemoPassword);
 
 	Print(MakeShowcaseSummary(Result));
+	if (Log.IsOpen())
+	{
+		Print(FString::Printf(TEXT("The whole log: %s"), *Log.GetPath()));
+	}
 	const FString ReportPath = OutputDir / TEXT("report.json");
 	const FString SvgPath = OutputDir / TEXT("exposure.svg");
 	const std::string Svg = MakeExposureSvg(FShowcaseLevel::Make(), Result);
@@ -250,5 +283,6 @@ int main(int Argc, char** Argv)
 		PrintError(TEXT("road broken: ") + Problem);
 	}
 	FModuleManager::Get().UnloadModulesAtShutdown();
+	RunLog = nullptr;
 	return Problems.IsEmpty() ? 0 : 1;
 }

@@ -26,5 +26,10 @@ FClientSettings FClientSettings::Load()
 	{
 		Settings.DownloadTimeoutSeconds = Seconds;
 	}
+	int64 CacheMiB = 0;
+	if (GConfig->GetInt64(Section, TEXT("DownloadCacheLimitMiB"), CacheMiB, GGameIni) && CacheMiB > 0)
+	{
+		Settings.DownloadCacheLimitBytes = CacheMiB * 1024 * 1024;
+	}
 	return Settings;
 }

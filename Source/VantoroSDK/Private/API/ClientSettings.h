@@ -14,6 +14,8 @@ struct FClientSettings
 	float GraphQLTimeoutSeconds = 30.0f;
 	/** DownloadTimeout: seconds a media or model download may take in all. */
 	float DownloadTimeoutSeconds = 120.0f;
+	/** DownloadCacheLimitMiB: mebibytes the download cache is trimmed to at start-up. */
+	int64 DownloadCacheLimitBytes = 512ll * 1024 * 1024;
 
 	static FClientSettings Load();
 };

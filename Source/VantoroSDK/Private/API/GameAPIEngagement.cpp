@@ -1,6 +1,7 @@
 #include "API/GameAPI.h"
 
 #include "API/API.h"
+#include "EngagementJson.h"
 #include "RequestVariables.h"
 
 using namespace RequestVariables;
@@ -13,39 +14,17 @@ const TCHAR* const BatchTrackEngagementDocument =
 
 // The mutation's result field; the response structure names its property differently.
 const TCHAR* const BatchTrackEngagementRootField = TEXT("BatchTrackEngagement");
-
-TSharedPtr<FJsonValue> MakeBrandedObjectRecordValue(const FTrackBrandedObjectEngagementInput& Record)
-{
-	TSharedRef<FJsonObject> RecordObject = MakeShared<FJsonObject>();
-	RecordObject->SetStringField(TEXT("viewId"), Record.viewId);
-	TArray<TSharedPtr<FJsonValue>> Samples;
-	Samples.Reserve(Record.data.Num());
-	for (const FTrackBrandedObjectEngagementDataInput& Sample : Record.data)
-	{
-		TSharedRef<FJsonObject> SampleObject = MakeShared<FJsonObject>();
-		SampleObject->SetNumberField(TEXT("timeInMilliseconds"), Sample.timeInMilliseconds);
-		SampleObject->SetStringField(TEXT("screenCoveragePercentage"), Sample.screenCoveragePercentage);
-		Samples.Add(MakeObjectValue(SampleObject));
-	}
-	RecordObject->SetArrayField(TEXT("data"), Samples);
-	return MakeObjectValue(RecordObject);
-}
 } // namespace
 
-void GameAPI::BatchTrackAdEngagement(const FTrackEngagementBatchInput& Batch,
-									 TFunction<void(const FTrackAdEngagementBatchResponse&, bool)> Callback)
+TSharedRef<FJsonObject> MakeEngagementBatchObject(const FTrackEngagementBatchInput& Batch)
 {
-	FGraphQLVariables Variables;
 	TSharedRef<FJsonObject> BatchObject = MakeShared<FJsonObject>();
-	UE_LOG(LogTemp, Warning, TEXT("BatchTrackAdEngagement: %d"), Batch.adEngagements.Num());
-
 	TArray<TSharedPtr<FJsonValue>> AdRecords;
 	AdRecords.Reserve(Batch.adEngagements.Num());
 	for (const FTrackAdEngagementInput& Record : Batch.adEngagements)
 	{
 		TSharedRef<FJsonObject> RecordObject = MakeShared<FJsonObject>();
 		RecordObject->SetStringField(TEXT("viewId"), Record.viewId);
-		UE_LOG(LogTemp, Warning, TEXT("BatchTrackAdEngagement: %s"), *Record.viewId);
 		TArray<TSharedPtr<FJsonValue>> Samples;
 		Samples.Reserve(Record.data.Num());
 		for (const FTrackAdEngagementDataInput& Sample : Record.data)
@@ -65,10 +44,34 @@ void GameAPI::BatchTrackAdEngagement(const FTrackEngagementBatchInput& Batch,
 	BrandedObjectRecords.Reserve(Batch.brandedObjectEngagements.Num());
 	for (const FTrackBrandedObjectEngagementInput& Record : Batch.brandedObjectEngagements)
 	{
-		BrandedObjectRecords.Add(MakeBrandedObjectRecordValue(Record));
+		TSharedRef<FJsonObject> RecordObject = MakeShared<FJsonObject>();
+		RecordObject->SetStringField(TEXT("viewId"), Record.viewId);
+		TArray<TSharedPtr<FJsonValue>> Samples;
+		Samples.Reserve(Record.data.Num());
+		for (const FTrackBrandedObjectEngagementDataInput& Sample : Record.data)
+		{
+			TSharedRef<FJsonObject> SampleObject = MakeShared<FJsonObject>();
+			SampleObject->SetNumberField(TEXT("timeInMilliseconds"), Sample.timeInMilliseconds);
+			SampleObject->SetStringField(TEXT("screenCoveragePercentage"), Sample.screenCoveragePercentage);
+			Samples.Add(MakeObjectValue(SampleObject));
+		}
+		RecordObject->SetArrayField(TEXT("data"), Samples);
+		BrandedObjectRecords.Add(MakeObjectValue(RecordObject));
 	}
 	BatchObject->SetArrayField(TEXT("brandedObjectEngagements"), BrandedObjectRecords);
+	return BatchObject;
+}
 
+void GameAPI::BatchTrackAdEngagement(const FTrackEngagementBatchInput& Batch,
+									 TFunction<void(const FTrackAdEngagementBatchResponse&, bool)> Callback)
+{
+	FGraphQLVariables Variables;
+	UE_LOG(LogTemp, Warning, TEXT("BatchTrackAdEngagement: %d"), Batch.adEngagements.Num());
+	for (const FTrackAdEngagementInput& Record : Batch.adEngagements)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("BatchTrackAdEngagement: %s"), *Record.viewId);
+	}
+	const TSharedRef<FJsonObject> BatchObject = MakeEngagementBatchObject(Batch);
 	Variables.AddObject(TEXT("input"), BatchObject);
 	Api->SendGraphQLRequest<FTrackAdEngagementBatchResponse>(
 		BatchTrackEngagementDocument, Variables, TEXT("BatchTrackEngagement"), BatchTrackEngagementRootField, Callback);
@@ -78,12 +81,10 @@ void GameAPI::BatchTrackBrandedObjectEngagement(const FTrackBrandedObjectEngagem
 												TFunction<void(const FTrackAdEngagementBatchResponse&, bool)> Callback)
 {
 	// The service takes branded-object records only inside the batch mutation.
-	TSharedRef<FJsonObject> BatchObject = MakeShared<FJsonObject>();
-	BatchObject->SetArrayField(TEXT("adEngagements"), TArray<TSharedPtr<FJsonValue>>());
-	BatchObject->SetArrayField(TEXT("brandedObjectEngagements"), {MakeBrandedObjectRecordValue(Record)});
-
+	FTrackEngagementBatchInput Batch;
+	Batch.brandedObjectEngagements.Add(Record);
 	FGraphQLVariables Variables;
-	Variables.AddObject(TEXT("input"), BatchObject);
+	Variables.AddObject(TEXT("input"), MakeEngagementBatchObject(Batch));
 	Api->SendGraphQLRequest<FTrackAdEngagementBatchResponse>(
 		BatchTrackEngagementDocument, Variables, TEXT("BatchTrackEngagement"), BatchTrackEngagementRootField, Callback);
 }

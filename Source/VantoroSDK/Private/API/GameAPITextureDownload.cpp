@@ -1,23 +1,47 @@
 #include "API/GameAPI.h"
 
 #include "ClientSettings.h"
+#include "DownloadRetry.h"
 #include "Engine/Texture2D.h"
 #include "HttpModule.h"
 #include "Utils/FileUtils.h"
 
-void GameAPI::DownloadTexture(const FString& URL, const FString& Identifier,
-							  TFunction<void(UTexture2D*, const FString&)> Callback)
+namespace
+{
+/** One attempt of a texture download; a failure on the way is tried again a few times before it counts. */
+void SendTextureRequest(const GameAPI& Operations, const FString& URL, const FString& Identifier,
+						TFunction<void(UTexture2D*, const FString&)> Callback, int32 Attempt)
 {
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 	Request->SetURL(URL);
 	Request->SetVerb(TEXT("GET"));
 	Request->SetTimeout(FClientSettings::Load().DownloadTimeoutSeconds);
-	// The completion reads nothing of this object, so it runs on a copy: the client may be gone by then.
+	// The completion reads nothing of the operations object, so it runs on a copy: the client may be gone by then.
 	Request->OnProcessRequestComplete().BindLambda(
-		[Operations = *this, Identifier, Callback = MoveTemp(Callback)](
+		[Operations = GameAPI(Operations), URL, Identifier, Callback = MoveTemp(Callback), Attempt](
 			FHttpRequestPtr InRequest, FHttpResponsePtr Response, bool bWasSuccessful) mutable
-		{ Operations.OnTextureDownloaded(InRequest, Response, Identifier, bWasSuccessful, Callback); });
+		{
+			const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
+			if (VantDownloadRetry::RetryLater(Outcome, Attempt,
+											  [Operations, URL, Identifier, Callback, Attempt]
+											  { SendTextureRequest(Operations, URL, Identifier, Callback, Attempt + 1); }))
+			{
+				return;
+			}
+			if (Outcome == VantDownloadRetry::EOutcome::Failed && Attempt > 1)
+			{
+				UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *URL, Attempt);
+			}
+			Operations.OnTextureDownloaded(InRequest, Response, Identifier, bWasSuccessful, Callback);
+		});
 	Request->ProcessRequest();
+}
+} // namespace
+
+void GameAPI::DownloadTexture(const FString& URL, const FString& Identifier,
+							  TFunction<void(UTexture2D*, const FString&)> Callback)
+{
+	SendTextureRequest(*this, URL, Identifier, MoveTemp(Callback), 1);
 }
 
 void GameAPI::OnTextureDownloaded(FHttpRequestPtr Request, const FHttpResponsePtr& Response, const FString& Identifier,

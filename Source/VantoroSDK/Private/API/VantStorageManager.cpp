@@ -1,10 +1,13 @@
 #include "API/VantStorageManager.h"
 
 #include "ClientSettings.h"
+#include "DownloadRetry.h"
+#include "Containers/Set.h"
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformFileManager.h"
 #include "HttpModule.h"
+#include "Misc/DateTime.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Guid.h"
 #include "Misc/Paths.h"
@@ -126,6 +129,45 @@ bool IsCachedFile(const FString& FilePath)
 	return IFileManager::Get().FileSize(*FilePath) > 0;
 }
 
+/** Cache files handed out by this process, which a trim must leave alone: an actor may be showing one. */
+TSet<FString> FilesInUse;
+
+/** Marks a cache file as used now, for the trim's order, and as in use for the rest of the process. */
+void MarkUsed(const FString& FilePath)
+{
+	IFileManager::Get().SetTimeStamp(*FilePath, FDateTime::UtcNow());
+	FilesInUse.Add(FilePath);
+}
+
+/** The cache's own files in the cache folder, with their sizes and times of last use. */
+class FCacheFiles final : public IPlatformFile::FDirectoryVisitor
+{
+public:
+	struct FEntry
+	{
+		FString Path;
+		FString Name;
+		int64 Size = 0;
+		FDateTime LastUsed;
+	};
+
+	virtual bool Visit(const TCHAR* FilenameOrDirectory, bool bIsDirectory) override
+	{
+		const FString Path(FilenameOrDirectory);
+		int32 LastSeparator = INDEX_NONE;
+		Path.FindLastChar(TEXT('/'), LastSeparator);
+		const FString Name = Path.RightChop(LastSeparator + 1);
+		constexpr int32 DigestDigits = 40;
+		if (!bIsDirectory && Name.Len() == DigestDigits && IsHexDigits(Name, 0, DigestDigits))
+		{
+			Entries.Add({Path, Name, IFileManager::Get().FileSize(*Path), IFileManager::Get().GetTimeStamp(*Path)});
+		}
+		return true;
+	}
+
+	TArray<FEntry> Entries;
+};
+
 void DeleteLeftoverTemporaryFiles(IPlatformFile& PlatformFile, const FString& CacheDirectory)
 {
 	FLeftoverTemporaryFiles Leftovers;
@@ -142,14 +184,26 @@ void DeleteLeftoverTemporaryFiles(IPlatformFile& PlatformFile, const FString& Ca
  */
 FString SweptCacheDirectory;
 
-bool IsSuccessfulResponse(const FHttpResponsePtr& Response, bool bWasSuccessful)
+/** Attempts made so far per pending download, by cache file name. */
+TMap<FString, int32> DownloadAttempts;
+
+/**
+ * Puts the downloaded file in place. Another download of the same URL may have put it there first (another process
+ * sharing the folder): a whole file is kept, anything else replaced, since not every file layer replaces on a move.
+ */
+bool MoveIntoPlace(IPlatformFile& PlatformFile, const FString& FilePath, const FString& TemporaryPath, int64 Size)
 {
-	if (!bWasSuccessful || !Response.IsValid())
+	const int64 ExistingSize = IFileManager::Get().FileSize(*FilePath);
+	if (ExistingSize == Size)
+	{
+		PlatformFile.DeleteFile(*TemporaryPath);
+		return true;
+	}
+	if (ExistingSize >= 0 && !PlatformFile.DeleteFile(*FilePath))
 	{
 		return false;
 	}
-	const int32 ResponseCode = Response->GetResponseCode();
-	return ResponseCode >= 200 && ResponseCode <= 299 && Response->GetContentLength() != 0;
+	return PlatformFile.MoveFile(*FilePath, *TemporaryPath);
 }
 } // namespace
 
@@ -161,6 +215,7 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 
 	if (TakeCachedFile(FilePath))
 	{
+		MarkUsed(FilePath);
 		Callback(FilePath, true);
 		return;
 	}
@@ -189,7 +244,12 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 	}
 
 	DownloadRequests.Add(FileName).Add(MoveTemp(Callback));
+	DownloadAttempts.Add(FileName, 1);
+	SendDownloadRequest(URL);
+}
 
+void VantStorageManager::SendDownloadRequest(const FString& URL)
+{
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 	Request->SetURL(URL);
 	Request->SetVerb(TEXT("GET"));
@@ -202,17 +262,33 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 
 void VantStorageManager::OnFileDownloadComplete(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bWasSuccessful)
 {
-	const FString FileName = GetCacheFileName(Request.IsValid() ? Request->GetURL() : FString());
+	const FString URL = Request.IsValid() ? Request->GetURL() : FString();
+	const FString FileName = GetCacheFileName(URL);
 
-	TArray<TFunction<void(const FString&, bool)>> Callbacks;
-	if (!DownloadRequests.RemoveAndCopyValue(FileName, Callbacks))
+	if (!DownloadRequests.Contains(FileName))
 	{
 		UE_LOG(LogTemp, Error, TEXT("No TFunction found for file download: %s"), *FileName);
 		return;
 	}
 
-	if (!IsSuccessfulResponse(Response, bWasSuccessful))
+	const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
+	const int32 Attempts = DownloadAttempts.FindRef(FileName);
+	// The callbacks keep waiting meanwhile, and later requests for the file still join them.
+	if (VantDownloadRetry::RetryLater(Outcome, Attempts, [URL] { SendDownloadRequest(URL); }))
 	{
+		DownloadAttempts.Add(FileName, Attempts + 1);
+		return;
+	}
+
+	TArray<TFunction<void(const FString&, bool)>> Callbacks;
+	DownloadRequests.RemoveAndCopyValue(FileName, Callbacks);
+	DownloadAttempts.Remove(FileName);
+	if (Outcome != VantDownloadRetry::EOutcome::Succeeded)
+	{
+		if (Outcome == VantDownloadRetry::EOutcome::Failed)
+		{
+			UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *FileName, Attempts);
+		}
 		UE_LOG(LogTemp, Error, TEXT("File download failed: %s"), *FileName);
 		for (TFunction<void(const FString&, bool)>& Callback : Callbacks)
 		{
@@ -226,8 +302,9 @@ void VantStorageManager::OnFileDownloadComplete(FHttpRequestPtr Request, FHttpRe
 	const FString FilePath = FPaths::Combine(CacheDirectory, FileName);
 	const FString TemporaryPath = FPaths::Combine(CacheDirectory, TemporaryFileName(FileName));
 	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
-	if (!FFileHelper::SaveArrayToFile(Response->GetContent(), *TemporaryPath) ||
-		!PlatformFile.MoveFile(*FilePath, *TemporaryPath))
+	const TArray<uint8>& Content = Response->GetContent();
+	if (!FFileHelper::SaveArrayToFile(Content, *TemporaryPath) ||
+		!MoveIntoPlace(PlatformFile, FilePath, TemporaryPath, Content.Num()))
 	{
 		PlatformFile.DeleteFile(*TemporaryPath);
 		UE_LOG(LogTemp, Error, TEXT("Failed to save downloaded file: %s"), *FileName);
@@ -238,6 +315,7 @@ void VantStorageManager::OnFileDownloadComplete(FHttpRequestPtr Request, FHttpRe
 		return;
 	}
 
+	MarkUsed(FilePath);
 	for (TFunction<void(const FString&, bool)>& Callback : Callbacks)
 	{
 		Callback(FilePath, true);
@@ -252,6 +330,8 @@ void VantStorageManager::DownloadOrLoadModel(const FString& ModelURL, const FStr
 	const FString TexturePath = FPaths::Combine(CacheDirectory, GetCacheFileName(TextureURL));
 	if (IsCachedFile(ModelPath) && IsCachedFile(TexturePath))
 	{
+		MarkUsed(ModelPath);
+		MarkUsed(TexturePath);
 		Callback(ModelPath, TexturePath, true);
 		return;
 	}
@@ -305,6 +385,7 @@ UTexture2D* VantStorageManager::LoadTextureFromFile(const FString& URL)
 	{
 		return nullptr;
 	}
+	MarkUsed(FilePath);
 	return CreateTextureFromImageData(FileData);
 }
 
@@ -322,6 +403,46 @@ void VantStorageManager::ClearCache()
 		PlatformFile.DeleteDirectoryRecursively(*CacheDirectory);
 	}
 	SweptCacheDirectory.Empty();
+}
+
+void VantStorageManager::TrimCache()
+{
+	const FString CacheDirectory = GetBaseCacheDirectory();
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	FCacheFiles Files;
+	if (!PlatformFile.DirectoryExists(*CacheDirectory) || !PlatformFile.IterateDirectory(*CacheDirectory, Files))
+	{
+		return;
+	}
+	int64 Total = 0;
+	for (const FCacheFiles::FEntry& Entry : Files.Entries)
+	{
+		Total += FMath::Max<int64>(Entry.Size, 0);
+	}
+	const int64 Limit = FClientSettings::Load().DownloadCacheLimitBytes;
+	if (Total <= Limit)
+	{
+		return;
+	}
+	Files.Entries.Sort([](const FCacheFiles::FEntry& A, const FCacheFiles::FEntry& B)
+					   { return A.LastUsed < B.LastUsed; });
+	int32 Removed = 0;
+	for (const FCacheFiles::FEntry& Entry : Files.Entries)
+	{
+		if (Total <= Limit)
+		{
+			break;
+		}
+		if (FilesInUse.Contains(Entry.Path) || DownloadRequests.Contains(Entry.Name) ||
+			!PlatformFile.DeleteFile(*Entry.Path))
+		{
+			continue;
+		}
+		Total -= FMath::Max<int64>(Entry.Size, 0);
+		++Removed;
+	}
+	UE_LOG(LogTemp, Display, TEXT("Download cache trimmed: %d files removed, %lld bytes kept"), Removed,
+		   static_cast<long long>(Total));
 }
 
 FString VantStorageManager::GetCacheDirectory()

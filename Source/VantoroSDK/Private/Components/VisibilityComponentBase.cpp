@@ -9,6 +9,7 @@
 #include "Kismet/GameplayStatics.h"
 #include "ProceduralMeshComponent.h"
 #include "TimerManager.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "VantAPISubsystem.h"
 
 #include <algorithm>
@@ -91,8 +92,25 @@ void UVisibilityComponentBase::StartTrackingVisibility(const FString& InViewId)
 	if (!Config.IsValid())
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Game Advertisement Config not found!"));
+		// Measured from the moment the configuration arrives, unless tracking was stopped or restarted meanwhile.
+		ViewIdAwaitingConfig = InViewId;
+		if (!bAwaitingConfig)
+		{
+			bAwaitingConfig = true;
+			Subsystem->WhenAdvertisementConfigArrives(
+				[WeakThis = TWeakObjectPtr<UVisibilityComponentBase>(this)]
+				{
+					UVisibilityComponentBase* Component = WeakThis.Get();
+					if (Component != nullptr && Component->bAwaitingConfig)
+					{
+						Component->bAwaitingConfig = false;
+						Component->StartTrackingVisibility(Component->ViewIdAwaitingConfig);
+					}
+				});
+		}
 		return;
 	}
+	bAwaitingConfig = false;
 	if (!Config->isEnabled)
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Game Advertisement is not enabled!"));
@@ -116,6 +134,7 @@ void UVisibilityComponentBase::StartTrackingVisibility(const FString& InViewId)
 
 void UVisibilityComponentBase::StopTrackingVisibility()
 {
+	bAwaitingConfig = false;
 	UWorld* World = GetWorld();
 	if (World == nullptr)
 	{

@@ -3,16 +3,13 @@
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/PlatformFileManager.h"
 #include "Misc/Base64.h"
+#include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "VantOwnerOnlyFile.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -31,96 +28,52 @@ FString KeyDirectory()
 
 using FCipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-/** Wipes the key from memory when it goes. */
-struct FKey
+/** Bytes wiped from memory when they go. */
+struct FSealBytes
 {
-	unsigned char Bytes[KeyBytes] = {};
-	~FKey() { OPENSSL_cleanse(Bytes, sizeof(Bytes)); }
+	TArray<uint8> Bytes;
+	~FSealBytes() { OPENSSL_cleanse(Bytes.GetData(), Bytes.Num()); }
 };
 
-std::string NativePath(const FString& Path)
+/** The key file's bytes, when the file holds exactly one key. */
+bool ReadKey(FSealBytes& OutKey)
 {
-	return std::string(TCHAR_TO_UTF8(*Path));
-}
-
-bool ReadKey(const std::string& Path, FKey& OutKey)
-{
-	const int File = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-	if (File < 0)
-	{
-		return false;
-	}
-	unsigned char Extra = 0;
-	const ssize_t Read = read(File, OutKey.Bytes, sizeof(OutKey.Bytes));
-	const bool bWhole = Read == KeyBytes && read(File, &Extra, 1) == 0;
-	close(File);
-	return bWhole;
-}
-
-bool WriteAll(int File, const unsigned char* Bytes, size_t Count)
-{
-	while (Count > 0)
-	{
-		const ssize_t Written = write(File, Bytes, Count);
-		if (Written < 0 && errno == EINTR)
-		{
-			continue;
-		}
-		if (Written <= 0)
-		{
-			return false;
-		}
-		Bytes += Written;
-		Count -= static_cast<size_t>(Written);
-	}
-	return true;
+	OPENSSL_cleanse(OutKey.Bytes.GetData(), OutKey.Bytes.Num());
+	OutKey.Bytes.Reset();
+	const FString Path = FPaths::ConvertRelativePathToFull(FVantPasswordSeal::GetKeyFilePath());
+	return FFileHelper::LoadFileToArray(OutKey.Bytes, *Path) && OutKey.Bytes.Num() == KeyBytes;
 }
 
 /**
- * The key, made when there is none (or the file is not a key). The new key is written whole to an owner-only
- * temporary file first and then linked into place, so no reader ever sees part of a key, and when another game
- * made one meanwhile, that one wins.
+ * The key, made when there is none (or the file is not a key). A new key is written owner-only and appears whole
+ * or not at all; when another game made one meanwhile, that one wins.
  */
-bool LoadOrCreateKey(FKey& OutKey)
+bool LoadOrCreateKey(FSealBytes& OutKey)
 {
-	const FString KeyPath = FVantPasswordSeal::GetKeyFilePath();
-	const std::string Path = NativePath(KeyPath);
-	if (ReadKey(Path, OutKey))
+	if (ReadKey(OutKey))
 	{
 		return true;
 	}
-	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*KeyDirectory());
+	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(
+		*FPaths::ConvertRelativePathToFull(KeyDirectory()));
 
-	FKey NewKey;
-	unsigned char Suffix[8];
-	if (RAND_bytes(NewKey.Bytes, KeyBytes) != 1 || RAND_bytes(Suffix, sizeof(Suffix)) != 1)
+	FSealBytes NewKey;
+	NewKey.Bytes.SetNumZeroed(KeyBytes);
+	if (RAND_bytes(NewKey.Bytes.GetData(), KeyBytes) != 1)
 	{
 		return false;
 	}
-	std::string TempPath = Path + ".tmp.";
-	for (const unsigned char Byte : Suffix)
+	const FString Path = FVantPasswordSeal::GetKeyFilePath();
+	if (VantOwnerOnlyFile::Write(Path, NewKey.Bytes, VantOwnerOnlyFile::EExisting::Keep) && !ReadKey(OutKey))
 	{
-		TempPath += "0123456789abcdef"[Byte >> 4];
-		TempPath += "0123456789abcdef"[Byte & 15];
+		// What was kept is no key: it is replaced.
+		VantOwnerOnlyFile::Write(Path, NewKey.Bytes, VantOwnerOnlyFile::EExisting::Replace);
 	}
-	const int File = open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-	if (File < 0)
-	{
-		return false;
-	}
-	const bool bWritten = WriteAll(File, NewKey.Bytes, KeyBytes) && fsync(File) == 0;
-	const bool bClosed = close(File) == 0;
-	if (bWritten && bClosed && link(TempPath.c_str(), Path.c_str()) != 0 && errno == EEXIST && !ReadKey(Path, OutKey))
-	{
-		// link() never replaces, so a key another game put there first is kept; a file that is no key is replaced.
-		rename(TempPath.c_str(), Path.c_str());
-	}
-	unlink(TempPath.c_str());
 	// Whatever key is in place now is the one every later seal and open uses.
-	return ReadKey(Path, OutKey);
+	return ReadKey(OutKey);
 }
 
-bool Crypt(bool bEncrypt, const FKey& Key, const unsigned char* Nonce, const std::string& AssociatedData,
+bool Crypt(bool bEncrypt, const FSealBytes& Key, const unsigned char* Nonce, const std::string& AssociatedData,
 		   const unsigned char* Input, int InputLength, unsigned char* Output, unsigned char* Tag)
 {
 	FCipherContext Context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
@@ -128,7 +81,7 @@ bool Crypt(bool bEncrypt, const FKey& Key, const unsigned char* Nonce, const std
 	if (!Context ||
 		EVP_CipherInit_ex(Context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, bEncrypt ? 1 : 0) != 1 ||
 		EVP_CIPHER_CTX_ctrl(Context.get(), EVP_CTRL_GCM_SET_IVLEN, NonceBytes, nullptr) != 1 ||
-		EVP_CipherInit_ex(Context.get(), nullptr, nullptr, Key.Bytes, Nonce, bEncrypt ? 1 : 0) != 1 ||
+		EVP_CipherInit_ex(Context.get(), nullptr, nullptr, Key.Bytes.GetData(), Nonce, bEncrypt ? 1 : 0) != 1 ||
 		EVP_CipherUpdate(Context.get(), nullptr, &Length, reinterpret_cast<const unsigned char*>(AssociatedData.data()),
 						 static_cast<int>(AssociatedData.size())) != 1 ||
 		EVP_CipherUpdate(Context.get(), Output, &Length, Input, InputLength) != 1)
@@ -155,7 +108,7 @@ FString FVantPasswordSeal::GetKeyFilePath()
 
 bool FVantPasswordSeal::Seal(const FString& Password, const FString& SlotName, FString& OutSealed)
 {
-	FKey Key;
+	FSealBytes Key;
 	if (!LoadOrCreateKey(Key))
 	{
 		return false;
@@ -185,9 +138,9 @@ FVantPasswordSeal::EOpenResult FVantPasswordSeal::Open(const FString& Stored, co
 		return EOpenResult::NotSealed;
 	}
 	TArray<uint8> Sealed;
-	FKey Key;
+	FSealBytes Key;
 	if (!FBase64::Decode(Stored.RightChop(FCString::Strlen(SealPrefix)), Sealed) ||
-		Sealed.Num() < NonceBytes + TagBytes || !ReadKey(NativePath(GetKeyFilePath()), Key))
+		Sealed.Num() < NonceBytes + TagBytes || !ReadKey(Key))
 	{
 		return EOpenResult::Failed;
 	}

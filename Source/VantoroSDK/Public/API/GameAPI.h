@@ -75,7 +75,10 @@ public:
 	void BatchTrackBrandedObjectEngagement(const FTrackBrandedObjectEngagementInput& Record,
 										   TFunction<void(const FTrackAdEngagementBatchResponse&, bool)> Callback);
 
-	/** A plain GET of an image, without the download cache; Callback gets the texture and Identifier. */
+	/**
+	 * A plain GET of an image, without the download cache; a failure on the way is tried again a few times, 1 second
+	 * apart and then ever longer. Callback gets the texture and Identifier.
+	 */
 	void DownloadTexture(const FString& URL, const FString& Identifier,
 						 TFunction<void(UTexture2D*, const FString&)> Callback);
 	void OnTextureDownloaded(FHttpRequestPtr Request, const FHttpResponsePtr& Response, const FString& Identifier,

@@ -33,6 +33,11 @@ public:
 	static void ClearCache();
 
 	static FString GetCacheDirectory();
+	/**
+	 * Trims the cache folder to [VantoroSDK] DownloadCacheLimitMiB of the game config (512 by default), least
+	 * recently used files first; a file this process has handed out or is downloading is never removed.
+	 */
+	static void TrimCache();
 
 	/**
 	 * Fetches every URL through the cache and calls back once, after the last: the paths in URL order, empty for
@@ -47,6 +52,8 @@ protected:
 	static void OnFileDownloadComplete(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bWasSuccessful);
 
 private:
+	/** Sends the GET of a pending download, the first or a retry after a failure. */
+	static void SendDownloadRequest(const FString& URL);
 	/** 40 upper-case hex digits of the SHA-1 of the URL's UTF-16 LE code units, without an extension. */
 	static FString GetCacheFileName(const FString& URL);
 

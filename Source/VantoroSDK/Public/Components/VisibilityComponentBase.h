@@ -161,4 +161,7 @@ protected:
 	float ViewingAngle = 0.f;
 	/** The view id of the last start of tracking. */
 	FString ViewId;
+	/** Tracking was asked for before the advertisement configuration arrived: it starts when it does. */
+	bool bAwaitingConfig = false;
+	FString ViewIdAwaitingConfig;
 };

@@ -1,5 +1,6 @@
 #include "EngineHost.h"
 
+#include "Containers/Ticker.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
@@ -127,6 +128,7 @@ void FEngineHost::Tick(float DeltaSeconds)
 	{
 		FHttpModule::Get().GetHttpManager().Tick(DeltaSeconds);
 	}
+	FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
 
 	SecondsSinceGarbageCollection += DeltaSeconds;
 	if (Settings.GarbageCollectionIntervalSeconds > 0.f &&

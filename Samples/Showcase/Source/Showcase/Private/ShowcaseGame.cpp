@@ -232,6 +232,16 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 			}
 		}
 	};
+	Road->HasIdleMeasuredAds = [&AdActors, &Level](bool bBanners, bool bServedSingly)
+	{
+		return AdActors.ContainsByPredicate(
+			[&Level, bBanners, bServedSingly](const TPair<AActor*, FString>& Entry)
+			{
+				const FShowcaseAdPlace* Place = Level.FindPlace(Entry.Value);
+				return Place && Place->bTracked && Place->bServedSingly == bServedSingly &&
+					   IsShowcaseBanner(Entry.Key) == bBanners && !IsShowcaseAdShowing(Entry.Key);
+			});
+	};
 	Road->bLevelHasBanners =
 		AdActors.ContainsByPredicate([](const TPair<AActor*, FString>& Entry) { return IsShowcaseBanner(Entry.Key); });
 	Road->bLevelHasBrandedObjects =
@@ -337,10 +347,11 @@ FShowcaseGameRecord RunShowcaseGame(const FShowcaseOptions& Options, const FShow
 		{
 			std::this_thread::sleep_for(std::chrono::duration<double>(Ahead));
 		}
-		// With no limit, a game minute passes in a few milliseconds: the clock would outrun the service, and the
-		// requests of every minute would pile up on their way. It slows while an answer is late instead, as a real
-		// session's answers arrive within a second or so of game time.
-		if (!Options.bRealtime && Speed <= 0.0 && Monitor.GetOldestPendingSeconds() > MaxAnswerGameSeconds)
+		// Fast, a game minute passes in a few seconds or less: the clock would outrun the service, a late answer would
+		// miss the moment its ad is walked past, and the requests of every minute would pile up on their way. It
+		// slows while an answer is late instead, as a real session's answers arrive within a second or so of game
+		// time.
+		if (!Options.bRealtime && Monitor.GetOldestPendingSeconds() > MaxAnswerGameSeconds)
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
 		}

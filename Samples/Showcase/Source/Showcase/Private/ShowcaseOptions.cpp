@@ -25,7 +25,8 @@ FString GetShowcaseUsage()
 				"  --seconds N         game time to play (default 60)\n"
 				"  --realtime          play at the wall clock instead of fast fixed steps\n"
 				"  --speed X           fast mode: at most X game seconds per real second (default 20; 0 = as fast as\n"
-				"                      the frames go, slowing while an answer is more than a game second late)\n"
+				"                      the frames go); either way slowing while an answer is more than a game second\n"
+				"                      late\n"
 				"  --endpoint URL      play against this GraphQL service instead of the local one\n"
 				"  --credentials FILE  the credentials asset (JSON) to use with --endpoint\n"
 				"  --faults SHARE      make this share (0 to 1) of the local service's requests fail\n"
@@ -33,7 +34,9 @@ FString GetShowcaseUsage()
 				"  --reserve-every S   stop and re-serve every ad each S game seconds (default: once, half-way)\n"
 				"  --memory-every S    print resident memory, cache size, live objects and requests on their way each\n"
 				"                      S game seconds\n"
-				"  --project DIR       the project folder (default: the showcase's own)\n");
+				"  --project DIR       the project folder (default: the showcase's own)\n"
+				"  --verbose           show the whole engine log on the terminal too (it always goes to\n"
+				"                      Saved/Logs/Showcase.log)\n");
 }
 
 bool ParseShowcaseOptions(int Argc, const char* const* Argv, FShowcaseOptions& Options, FString& Error)
@@ -65,6 +68,10 @@ bool ParseShowcaseOptions(int Argc, const char* const* Argv, FShowcaseOptions& O
 		else if (Arg == "--realtime")
 		{
 			Options.bRealtime = true;
+		}
+		else if (Arg == "--verbose")
+		{
+			Options.bVerbose = true;
 		}
 		else if (Arg == "--seconds")
 		{

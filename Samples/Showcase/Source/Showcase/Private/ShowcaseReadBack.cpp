@@ -155,7 +155,10 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 			{
 				const TSharedPtr<FJsonObject> Record = (*Records)[RecordIndex]->AsObject();
 				const FString View = String(Record, TEXT("view_id")).ToLower();
-				const int32* AdIndex = ViewToAd.Find(View);
+				// The service flags records under views it never served; such samples count as under unknown views.
+				bool bKnownView = true;
+				Record->TryGetBoolField(TEXT("known_view"), bKnownView);
+				const int32* AdIndex = bKnownView ? ViewToAd.Find(View) : nullptr;
 				const TArray<TSharedPtr<FJsonValue>>* Samples = Array(Record, TEXT("samples"));
 				for (int32 SampleIndex = 0; Samples && SampleIndex < Samples->Num(); ++SampleIndex)
 				{

@@ -254,7 +254,7 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	{
 		Problems.Add(FString::Printf(TEXT("%d samples were stored more than once"), Result.DuplicateSamples));
 	}
-	if (Result.ResentSamples > 0 && Result.Faults <= 0.0)
+	if (Result.ResentSamples > 0)
 	{
 		Problems.Add(FString::Printf(TEXT("%d samples were stored again by a later report"), Result.ResentSamples));
 	}
@@ -268,11 +268,9 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	{
 		Problems.Add(TEXT("the remembered password is readable in the save game"));
 	}
-	if (Result.Faults > 0.0)
-	{
-		return Problems;
-	}
-	if (!Result.bLoggedIn)
+	// Requests that fail on purpose are asked again, so even then every tracked ad ends up measured.
+	const bool bFaultRun = Result.Faults > 0.0;
+	if (!bFaultRun && !Result.bLoggedIn)
 	{
 		Problems.Add(TEXT("the user is not logged in"));
 	}
@@ -282,7 +280,7 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	}
 	for (const FShowcaseAdResult& Ad : Result.Ads)
 	{
-		if (Ad.bInLevel && Ad.ViewIds.IsEmpty())
+		if (Ad.bInLevel && Ad.ViewIds.IsEmpty() && !bFaultRun)
 		{
 			Problems.Add(FString::Printf(TEXT("%s was never served"), *Ad.Name));
 		}
@@ -290,6 +288,10 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 		{
 			Problems.Add(FString::Printf(TEXT("%s has no sample"), *Ad.Name));
 		}
+	}
+	if (bFaultRun)
+	{
+		return Problems;
 	}
 	if (Result.ReportsAccepted == 0 || Result.ReportsRefused > 0)
 	{

@@ -10,8 +10,8 @@ struct FShowcaseOptions
 	/** Play at the wall clock with real frame lengths instead of fast fixed steps. */
 	bool bRealtime = false;
 	/**
-	 * In fast mode, at most this many game seconds per real second (0: as fast as the machine goes, slowing while
-	 * an answer has been awaited for more than a game second, so that the service keeps up).
+	 * In fast mode, at most this many game seconds per real second (0: as fast as the machine goes); either way the
+	 * clock slows while an answer has been awaited for more than a game second, so that the service keeps up.
 	 */
 	double Speed = 20.0;
 	/** Another service's GraphQL endpoint; empty starts the local service unless the config names one. */
@@ -29,6 +29,8 @@ struct FShowcaseOptions
 	 * (0: never).
 	 */
 	double MemoryReportEverySeconds = 0.0;
+	/** The whole engine log on the terminal as well; otherwise only Error lines and worse reach it. */
+	bool bVerbose = false;
 	/** The project folder (Config/, Content/, Saved/). */
 	FString ProjectDir;
 	bool bHelp = false;

@@ -19,7 +19,7 @@ struct FShowcaseRoadSettings
 	/** Game seconds between stops and re-serves of the ads; 0 stops and re-serves the banners once, half-way. */
 	double ReserveEverySeconds = 0.0;
 	/** Game seconds to wait for an answer before the game asks again. */
-	double RetrySeconds = 3.0;
+	double RetrySeconds = 1.5;
 	int32 MaxAttempts = 5;
 };
 
@@ -53,6 +53,11 @@ public:
 	 * showing anything when asked.
 	 */
 	TFunction<void(bool bBannersOnly, bool bOnlyIdle)> ServeSingly;
+	/**
+	 * Whether a measured ad of the kind (banners, or branded objects) shows nothing, among those the batches serve or
+	 * among those served one by one.
+	 */
+	TFunction<bool(bool bBanners, bool bServedSingly)> HasIdleMeasuredAds;
 	/** Which kinds the level holds: only those are waited for and asked again. */
 	bool bLevelHasBanners = true;
 	bool bLevelHasBrandedObjects = true;
@@ -61,8 +66,8 @@ public:
 	void Tick(double WorldSeconds, double PlaySeconds);
 
 	/**
-	 * Whether loading is over: the login and the first serves have been answered (or given up) and no request is
-	 * on its way, so that the walk begins with the ads in place.
+	 * Whether loading is over: the login and the first serves have been answered, every measured ad shows something
+	 * (or the serves were given up) and no request is on its way, so that the walk begins with the ads in place.
 	 */
 	bool IsLoaded() const;
 

@@ -1,6 +1,7 @@
 #include "HAL/FileManager.h"
 
 #include "HAL/FilesystemPath.h"
+#include "Misc/DateTimeUnix.h"
 
 #include <chrono>
 #include <filesystem>
@@ -40,6 +41,27 @@ public:
 			return -1.0;
 		}
 		return std::chrono::duration<double>(fs::file_time_type::clock::now() - Modified).count();
+	}
+
+	FDateTime GetTimeStamp(const TCHAR* Filename) override
+	{
+		const fs::path Path = ToFilesystemPath(Filename);
+		std::error_code Error;
+		const fs::file_time_type Modified = fs::last_write_time(Path, Error);
+		if (Error)
+		{
+			return FDateTime::MinValue();
+		}
+		return UE::Core::Private::FromSystemTime(fs::file_time_type::clock::to_sys(Modified));
+	}
+
+	bool SetTimeStamp(const TCHAR* Filename, FDateTime TimeStamp) override
+	{
+		std::error_code Error;
+		fs::last_write_time(ToFilesystemPath(Filename),
+							fs::file_time_type::clock::from_sys(UE::Core::Private::ToSystemTime(TimeStamp)),
+							Error);
+		return !Error;
 	}
 };
 } // namespace

@@ -27,6 +27,18 @@ FString AsDirectory(const std::filesystem::path& Path)
 }
 } // namespace
 
+FString FPaths::ConvertRelativePathToFull(const FString& InPath)
+{
+	std::error_code Error;
+	std::filesystem::path Path = UE::Core::Private::ToFilesystemPath(*InPath);
+	if (Path.is_relative())
+	{
+		const std::filesystem::path Executable = std::filesystem::read_symlink("/proc/self/exe", Error);
+		Path = (Error ? std::filesystem::current_path(Error) : Executable.parent_path()) / Path;
+	}
+	return UE::Core::Private::FromFilesystemPath(Path.lexically_normal());
+}
+
 FString FPaths::ProjectDir()
 {
 	std::lock_guard Lock(ProjectDirMutex);

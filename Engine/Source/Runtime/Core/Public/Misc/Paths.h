@@ -29,6 +29,12 @@ public:
 	 */
 	static void SetProjectDir(const FString& InProjectDir);
 
+	/**
+	 * The path made absolute against the process's base folder (the executable's folder), without "." or ".."
+	 * parts; an absolute path is only cleaned so.
+	 */
+	static FString ConvertRelativePathToFull(const FString& InPath);
+
 	/** True when a regular file exists at the path. */
 	static bool FileExists(const FString& InPath);
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Interfaces/IHttpResponse.h"
+#include "Templates/Function.h"
+
+/** How media downloads (the cache's and the texture download) treat a failed attempt. */
+namespace VantDownloadRetry
+{
+enum class EOutcome : uint8
+{
+	Succeeded,
+	/** Lost on the way, cut short or refused for the moment: worth asking again. */
+	Failed,
+	/** The server answered that it will not serve the file. */
+	Refused,
+};
+
+/** Attempts in all before a download that keeps failing is given up. */
+constexpr int32 MaxAttempts = 5;
+
+/** A completed request's outcome: a 2xx answer with a body succeeded (its size read from the body itself). */
+EOutcome Classify(const FHttpResponsePtr& Response, bool bWasSuccessful);
+
+/**
+ * After a failed attempt (AttemptsMade so far), whether to try again; when so, Retry runs on the game thread after a
+ * delay of 1 second doubling with each attempt.
+ */
+bool RetryLater(EOutcome Outcome, int32 AttemptsMade, TFunction<void()> Retry);
+} // namespace VantDownloadRetry

@@ -1,0 +1,99 @@
+#include "VantOwnerOnlyFile.h"
+
+#include "GenericPlatform/GenericPlatformFile.h"
+#include "HAL/PlatformFileManager.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Guid.h"
+#include "Misc/Paths.h"
+
+#if PLATFORM_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#endif
+
+namespace
+{
+#if PLATFORM_UNIX
+bool WriteAll(int File, const uint8* Bytes, size_t Count)
+{
+	while (Count > 0)
+	{
+		const ssize_t Written = write(File, Bytes, Count);
+		if (Written < 0 && errno == EINTR)
+		{
+			continue;
+		}
+		if (Written <= 0)
+		{
+			return false;
+		}
+		Bytes += Written;
+		Count -= static_cast<size_t>(Written);
+	}
+	return true;
+}
+
+/** Created exclusively with mode 0600, so that no one else ever opens it, and on the disk before it is moved. */
+bool WriteTemporary(const FString& TemporaryPath, const TArray<uint8>& Bytes)
+{
+	const int File = open(TCHAR_TO_UTF8(*TemporaryPath), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+	if (File < 0)
+	{
+		return false;
+	}
+	const bool bWritten = WriteAll(File, Bytes.GetData(), static_cast<size_t>(Bytes.Num())) && fsync(File) == 0;
+	return close(File) == 0 && bWritten;
+}
+
+bool PutInPlace(const FString& TemporaryPath, const FString& Path, VantOwnerOnlyFile::EExisting Existing)
+{
+	const std::string From(TCHAR_TO_UTF8(*TemporaryPath));
+	const std::string To(TCHAR_TO_UTF8(*Path));
+	if (Existing == VantOwnerOnlyFile::EExisting::Replace)
+	{
+		return rename(From.c_str(), To.c_str()) == 0;
+	}
+	// link() never replaces: whoever put a file there first wins, in one step.
+	const bool bPlaced = link(From.c_str(), To.c_str()) == 0 || errno == EEXIST;
+	unlink(From.c_str());
+	return bPlaced;
+}
+#else
+bool WriteTemporary(const FString& TemporaryPath, const TArray<uint8>& Bytes)
+{
+	return FFileHelper::SaveArrayToFile(Bytes, *TemporaryPath);
+}
+
+bool PutInPlace(const FString& TemporaryPath, const FString& Path, VantOwnerOnlyFile::EExisting Existing)
+{
+	// The file layer's move does not replace a file at the target everywhere.
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	if (PlatformFile.FileExists(*Path))
+	{
+		if (Existing == VantOwnerOnlyFile::EExisting::Keep || !PlatformFile.DeleteFile(*Path))
+		{
+			PlatformFile.DeleteFile(*TemporaryPath);
+			return Existing == VantOwnerOnlyFile::EExisting::Keep;
+		}
+	}
+	return PlatformFile.MoveFile(*Path, *TemporaryPath);
+}
+#endif
+} // namespace
+
+bool VantOwnerOnlyFile::Write(const FString& InPath, const TArray<uint8>& Bytes, EExisting Existing)
+{
+	const FString Path = FPaths::ConvertRelativePathToFull(InPath);
+	const FString TemporaryPath = Path + TEXT(".") + FGuid::NewGuid().ToString(EGuidFormats::Digits) + TEXT(".tmp");
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	if (!WriteTemporary(TemporaryPath, Bytes) || !PutInPlace(TemporaryPath, Path, Existing))
+	{
+		PlatformFile.DeleteFile(*TemporaryPath);
+		return false;
+	}
+	return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/** Files that hold secrets or a player's records: readable by their owner only, and never seen half-written. */
+namespace VantOwnerOnlyFile
+{
+enum class EExisting : uint8
+{
+	/** A file already at the path is replaced. */
+	Replace,
+	/** A file already at the path is kept, and the new bytes are dropped. */
+	Keep,
+};
+
+/**
+ * Writes Bytes to a new temporary file beside Path, owner-only from its creation where the platform has file modes
+ * (elsewhere the saved folder's own access rules hold), and then puts it at Path. True when a file is at Path
+ * afterwards: the new one, or with Keep one that was there.
+ */
+bool Write(const FString& Path, const TArray<uint8>& Bytes, EExisting Existing);
+} // namespace VantOwnerOnlyFile
