@@ -1,6 +1,8 @@
 // The OBJ loader on a generated model of about 50 MB (positions, texture coordinates, normals, quads), beside
-// tinyobjloader and the tests' step-by-step reference parser on the same file; its peak memory beside the file's size;
-// and the weld of 1,000,000 triangles beside a bare pass over their corners.
+// tinyobjloader and the tests' step-by-step reference parser on the same file, on the thread pool and on one thread;
+// its peak memory beside the file's size; and the weld of 1,000,000 triangles beside a bare pass over their corners.
+// Goals, read off one run on a quiet machine: BM_ParseOBJ_Loader at 4 times BM_ParseOBJ_TinyObjLoader or more,
+// PeakPerFileSize of BM_ParseOBJ_PeakMemory at most 3, BM_WeldTriangles within 8 times its bare pass.
 #include "OBJ/OBJReferenceParser.h"
 #include "Misc/FileHelper.h"
 #include "OBJLoaderParser.h"
@@ -163,6 +165,40 @@ void BM_ParseOBJ_LoaderFromBytes(benchmark::State& State)
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
 BENCHMARK(BM_ParseOBJ_LoaderFromBytes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+/** The same parse with every chunk on the calling thread: what the thread pool adds. */
+void BM_ParseOBJ_LoaderFromBytesOneThread(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	TArray<uint8> Bytes;
+	FFileHelper::LoadFileToArray(Bytes, *File.EnginePath);
+	VantoroOBJ::FOBJParseOptions Options;
+	Options.bSingleThread = true;
+	for (auto _ : State)
+	{
+		FOBJData Data;
+		VantoroOBJ::ParseOBJFileBytes(Bytes, Data, Options);
+		benchmark::DoNotOptimize(Data.VertexIndices.GetData());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_LoaderFromBytesOneThread)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+/** All that a branded placement waits for: the file read and parsed, then its corners welded into mesh vertices. */
+void BM_ParseOBJ_LoaderAndWeld(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	for (auto _ : State)
+	{
+		FOBJData Data;
+		OBJLoader::LoadOBJFromFile(File.EnginePath, Data);
+		VantoroOBJ::FOBJMeshBuffers Mesh;
+		VantoroOBJ::WeldOBJCorners(Data, Mesh);
+		benchmark::DoNotOptimize(Mesh.Triangles.GetData());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_LoaderAndWeld)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ParseOBJ_TinyObjLoader(benchmark::State& State)
 {

@@ -1,4 +1,5 @@
 #include "Branded/BrandedTestSupport.h"
+#include "Misc/ConfigCacheIni.h"
 
 namespace
 {
@@ -86,6 +87,40 @@ TEST_F(BrandedObjectPlacementTest, ModelWithoutTrianglesIsNotShownAndLeavesThePl
 		Broadcast(BrickPath, TexturePath, TEXT("placement-1"), TEXT("view-2"));
 		EXPECT_TRUE(Actor->IsAdServed);
 		EXPECT_EQ(Actor->GetServeData().viewId, TEXT("view-2"));
+		Actor->Destroy();
+	}
+}
+
+TEST_F(BrandedObjectPlacementTest, ModelOverTheConfiguredLimitsIsNotShownAndLeavesThePlaceOpen)
+{
+	// The brick holds 12 triangles in 300-odd bytes.
+	struct FLimit
+	{
+		const TCHAR* Key;
+		const TCHAR* Value;
+	};
+	for (const FLimit Limit : {FLimit{TEXT("MaxModelTriangles"), TEXT("11")}, FLimit{TEXT("MaxModelFileSize"), TEXT("64")}})
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Limit.Key));
+		ABrandedObjectPlacement* Actor = Spawn<ABrandedObjectPlacement>(TEXT("placement-1"));
+		GConfig->SetString(TEXT("VantoroSDK"), Limit.Key, Limit.Value, GGameIni);
+		FOutputDeviceCapture Log;
+		Broadcast(BrickPath, TexturePath, TEXT("placement-1"), TEXT("view-1"));
+		GConfig->UnloadFile(GGameIni);
+
+		EXPECT_FALSE(Actor->IsAdServed);
+		EXPECT_TRUE(Actor->GetServeData().viewId.IsEmpty());
+		EXPECT_EQ(TriangleCount(Actor), 0);
+		EXPECT_FALSE(Actor->BrandedObjectVisibilityComponent->IsTrackingVisibility());
+		EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning,
+							 *FString::Printf(TEXT("Branded object placement-1: the model %s holds no triangle; the "
+												   "record is not shown."),
+											  *BrickPath)),
+				  1);
+
+		Broadcast(BrickPath, TexturePath, TEXT("placement-1"), TEXT("view-2"));
+		EXPECT_TRUE(Actor->IsAdServed);
+		EXPECT_EQ(TriangleCount(Actor), 12);
 		Actor->Destroy();
 	}
 }

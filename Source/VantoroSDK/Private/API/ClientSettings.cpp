@@ -16,6 +16,11 @@ FClientSettings FClientSettings::Load()
 	{
 		Settings.MaxGraphQLResponseBytes = MaxBytes;
 	}
+	MaxBytes = 0;
+	if (GConfig->GetInt64(Section, TEXT("MaxGraphQLResponseDecodeSize"), MaxBytes, GGameIni) && MaxBytes > 0)
+	{
+		Settings.MaxGraphQLResponseDecodeBytes = MaxBytes;
+	}
 	float Seconds = 0.0f;
 	if (GConfig->GetFloat(Section, TEXT("GraphQLRequestTimeout"), Seconds, GGameIni) && Seconds > 0.0f)
 	{
