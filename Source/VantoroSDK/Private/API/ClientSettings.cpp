@@ -11,16 +11,8 @@ FClientSettings FClientSettings::Load()
 		return Settings;
 	}
 	const TCHAR* const Section = TEXT("VantoroSDK");
-	int64 MaxBytes = 0;
-	if (GConfig->GetInt64(Section, TEXT("MaxGraphQLResponseBodySize"), MaxBytes, GGameIni) && MaxBytes > 0)
-	{
-		Settings.MaxGraphQLResponseBytes = MaxBytes;
-	}
-	MaxBytes = 0;
-	if (GConfig->GetInt64(Section, TEXT("MaxGraphQLResponseDecodeSize"), MaxBytes, GGameIni) && MaxBytes > 0)
-	{
-		Settings.MaxGraphQLResponseDecodeBytes = MaxBytes;
-	}
+	GetPositiveVantoroSetting(TEXT("MaxGraphQLResponseBodySize"), Settings.MaxGraphQLResponseBytes);
+	GetPositiveVantoroSetting(TEXT("MaxGraphQLResponseDecodeSize"), Settings.MaxGraphQLResponseDecodeBytes);
 	float Seconds = 0.0f;
 	if (GConfig->GetFloat(Section, TEXT("GraphQLRequestTimeout"), Seconds, GGameIni) && Seconds > 0.0f)
 	{
@@ -32,4 +24,15 @@ FClientSettings FClientSettings::Load()
 		Settings.DownloadTimeoutSeconds = Seconds;
 	}
 	return Settings;
+}
+
+bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value)
+{
+	int64 Read = 0;
+	if (GConfig == nullptr || !GConfig->GetInt64(TEXT("VantoroSDK"), Key, Read, GGameIni) || Read <= 0)
+	{
+		return false;
+	}
+	Value = Read;
+	return true;
 }
