@@ -349,7 +349,9 @@ void BM_WeldTriangles(benchmark::State& State)
 	State.counters["Triangles"] = static_cast<double>(Data.VertexIndices.Num() / 3);
 	State.SetItemsProcessed(State.iterations() * Data.VertexIndices.Num() / 3);
 }
-BENCHMARK(BM_WeldTriangles)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Its output lists are fresh memory, whose first touch costs far more in some virtual machines; repeated runs show
+// the steady state once the allocator reuses them.
+BENCHMARK(BM_WeldTriangles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 /** The floor under the weld: every corner's three indices read and the elements they name looked at once. */
 void BM_WeldTriangles_BareCornerPass(benchmark::State& State)
