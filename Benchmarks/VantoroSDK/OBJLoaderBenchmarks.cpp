@@ -1,6 +1,9 @@
 // The OBJ loader on a generated model of about 50 MB (positions, texture coordinates, normals, quads), beside
-// tinyobjloader and the tests' step-by-step reference parser on the same file; its peak memory beside the file's size;
-// and the weld of 1,000,000 triangles beside a bare pass over their corners.
+// tinyobjloader and the tests' step-by-step reference parser on the same file, on the thread pool and on one thread;
+// its peak memory beside the file's size; and the weld of 1,000,000 triangles beside a bare pass over their corners.
+// Rates are of wall-clock time, since the loader parses on the thread pool. Goals, read off one run on a quiet
+// machine: BM_ParseOBJ_Loader at 4 times BM_ParseOBJ_TinyObjLoader or more, PeakPerFileSize of BM_ParseOBJ_PeakMemory
+// at most 3, BM_WeldTriangles within 8 times its bare pass.
 #include "OBJ/OBJReferenceParser.h"
 #include "Misc/FileHelper.h"
 #include "OBJLoaderParser.h"
@@ -111,7 +114,7 @@ void BM_ParseOBJ_Loader(benchmark::State& State)
 	State.counters["FileMB"] = static_cast<double>(File.Size) / 1e6;
 }
 // Fresh large blocks cost a first touch of every page; a few seconds per run show the steady state.
-BENCHMARK(BM_ParseOBJ_Loader)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ParseOBJ_Loader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 /** The engine's read of the whole file, which the loader does first: the floor under BM_ParseOBJ_Loader. */
 void BM_ParseOBJ_FileReadOnly(benchmark::State& State)
@@ -125,7 +128,7 @@ void BM_ParseOBJ_FileReadOnly(benchmark::State& State)
 	}
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
-BENCHMARK(BM_ParseOBJ_FileReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOBJ_FileReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /** tinyobjloader on the same text already in memory, through the stream its API takes. */
 void BM_ParseOBJ_TinyObjLoaderFromMemory(benchmark::State& State)
@@ -146,7 +149,7 @@ void BM_ParseOBJ_TinyObjLoaderFromMemory(benchmark::State& State)
 	}
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
-BENCHMARK(BM_ParseOBJ_TinyObjLoaderFromMemory)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ParseOBJ_TinyObjLoaderFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 /** The parse alone, from the file's bytes already in memory: what the loader adds to reading the file. */
 void BM_ParseOBJ_LoaderFromBytes(benchmark::State& State)
@@ -162,7 +165,41 @@ void BM_ParseOBJ_LoaderFromBytes(benchmark::State& State)
 	}
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
-BENCHMARK(BM_ParseOBJ_LoaderFromBytes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ParseOBJ_LoaderFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+/** The same parse with every chunk on the calling thread: what the thread pool adds. */
+void BM_ParseOBJ_LoaderFromBytesOneThread(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	TArray<uint8> Bytes;
+	FFileHelper::LoadFileToArray(Bytes, *File.EnginePath);
+	VantoroOBJ::FOBJParseOptions Options;
+	Options.bSingleThread = true;
+	for (auto _ : State)
+	{
+		FOBJData Data;
+		VantoroOBJ::ParseOBJFileBytes(Bytes, Data, Options);
+		benchmark::DoNotOptimize(Data.VertexIndices.GetData());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_LoaderFromBytesOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+/** All that a branded placement waits for: the file read and parsed, then its corners welded into mesh vertices. */
+void BM_ParseOBJ_LoaderAndWeld(benchmark::State& State)
+{
+	const FModelFile& File = Model();
+	for (auto _ : State)
+	{
+		FOBJData Data;
+		OBJLoader::LoadOBJFromFile(File.EnginePath, Data);
+		VantoroOBJ::FOBJMeshBuffers Mesh;
+		VantoroOBJ::WeldOBJCorners(Data, Mesh);
+		benchmark::DoNotOptimize(Mesh.Triangles.GetData());
+	}
+	State.SetBytesProcessed(State.iterations() * File.Size);
+}
+BENCHMARK(BM_ParseOBJ_LoaderAndWeld)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ParseOBJ_TinyObjLoader(benchmark::State& State)
 {
@@ -179,7 +216,7 @@ void BM_ParseOBJ_TinyObjLoader(benchmark::State& State)
 	}
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
-BENCHMARK(BM_ParseOBJ_TinyObjLoader)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ParseOBJ_TinyObjLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_ParseOBJ_StepByStepReference(benchmark::State& State)
 {
@@ -192,7 +229,7 @@ void BM_ParseOBJ_StepByStepReference(benchmark::State& State)
 	}
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
-BENCHMARK(BM_ParseOBJ_StepByStepReference)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParseOBJ_StepByStepReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /** Resident memory in kB as /proc/self/status reports it ("VmRSS" now, "VmHWM" the peak since the last reset). */
 int64 StatusKilobytes(const char* Field)
@@ -312,7 +349,9 @@ void BM_WeldTriangles(benchmark::State& State)
 	State.counters["Triangles"] = static_cast<double>(Data.VertexIndices.Num() / 3);
 	State.SetItemsProcessed(State.iterations() * Data.VertexIndices.Num() / 3);
 }
-BENCHMARK(BM_WeldTriangles)->Unit(benchmark::kMillisecond);
+// Its output lists are fresh memory, whose first touch costs far more in some virtual machines; repeated runs show
+// the steady state once the allocator reuses them.
+BENCHMARK(BM_WeldTriangles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 /** The floor under the weld: every corner's three indices read and the elements they name looked at once. */
 void BM_WeldTriangles_BareCornerPass(benchmark::State& State)
@@ -330,5 +369,5 @@ void BM_WeldTriangles_BareCornerPass(benchmark::State& State)
 	}
 	State.SetItemsProcessed(State.iterations() * Data.VertexIndices.Num() / 3);
 }
-BENCHMARK(BM_WeldTriangles_BareCornerPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeldTriangles_BareCornerPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -7,6 +7,7 @@
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 
+#include <limits>
 #include <string>
 
 /** Tells where the plug-in's answer reader reads an answer unlike the engine's tree and converter; shared by tests
@@ -85,7 +86,7 @@ inline bool ReadWithEngine(const FString& Text, const UScriptStruct* Struct, voi
 inline bool ReadWithReader(const FString& Text, const UScriptStruct* Struct, void* OutStruct)
 {
 	FVantJsonAnswerReader Reader;
-	return Reader.Read(FString(Text)) && Reader.Decode(Struct, OutStruct, FString());
+	return Reader.Read(FString(Text)) && Reader.Decode(Struct, OutStruct, FString(), std::numeric_limits<int64>::max()) == EVantAnswerDecode::Decoded;
 }
 
 /** The lines logged while Read runs, one string. */

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnswerReaderDataTest, ::testing::ValuesIn(DataCa
 bool Read(const TCHAR* Text, FConverterTestRecord& Record)
 {
 	FVantJsonAnswerReader Reader;
-	return Reader.Read(Text) && Reader.Decode(FConverterTestRecord::StaticStruct(), &Record, FString());
+	return Reader.Read(Text) && Reader.Decode(FConverterTestRecord::StaticStruct(), &Record, FString(), std::numeric_limits<int64>::max()) ==
+										EVantAnswerDecode::Decoded;
 }
 
 TEST(AnswerReaderTest, FillsEveryKindOfPropertyAnAnswerHolds)

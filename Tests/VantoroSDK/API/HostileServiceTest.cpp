@@ -174,3 +174,74 @@ TEST_F(HostileServiceTest, ALoopbackPlainHttpEndpointIsServed)
 	EXPECT_EQ(Service.GetRequestCount(), 1);
 }
 } // namespace
+
+namespace
+{
+/** A batch answer of one surface with Ads empty ads: every ad takes a structure's room and nothing else. */
+std::string BatchAnswerOfEmptyAds(int32 Ads)
+{
+	std::string Body = "{\"data\": {\"BatchServeAd\": [{\"adSurfaceId\": \"s-1\", \"ads\": [";
+	for (int32 Ad = 0; Ad < Ads; ++Ad)
+	{
+		Body += Ad == 0 ? "{}" : ",{}";
+	}
+	return Body + "]}]}}";
+}
+
+/** What decoding that answer allocates: the two arrays' elements and the id's characters. */
+int64 BatchAnswerBytes(int32 Ads)
+{
+	return static_cast<int64>(sizeof(FBatchServeAdData)) + static_cast<int64>(Ads) * sizeof(FServeAdData) +
+		   4 * sizeof(TCHAR);
+}
+
+class GraphQLDecodeBudgetTest : public FTransportTest, public testing::WithParamInterface<int64>
+{
+};
+
+TEST_P(GraphQLDecodeBudgetTest, AnAnswerOverTheBudgetFailsOnceBeforeItIsDecoded)
+{
+	constexpr int32 Ads = 1000;
+	const int64 Budget = BatchAnswerBytes(Ads) + GetParam();
+	const FProjectScope Project("[VantoroSDK]\nMaxGraphQLResponseDecodeSize=" + std::to_string(Budget) + "\n");
+	Service.ScriptAnswer("BatchServeAd", BatchAnswerOfEmptyAds(Ads));
+	FOutputDeviceCapture Log;
+	const FOutcome<FBatchServeAdResponse> Outcome =
+		Send<FBatchServeAdResponse>(TEXT("query BatchServeAd { BatchServeAd }"), FGraphQLVariables(), TEXT("BatchServeAd"));
+
+	EXPECT_EQ(Outcome.Calls, 1);
+	const TArray<FString> Errors = ErrorsIn(Log);
+	if (GetParam() >= 0)
+	{
+		EXPECT_TRUE(Outcome.bSuccess);
+		ASSERT_EQ(Outcome.Value.BatchServeAd.Num(), 1);
+		EXPECT_EQ(Outcome.Value.BatchServeAd[0].Ads.Num(), Ads);
+		EXPECT_EQ(Errors.Num(), 0);
+		return;
+	}
+	EXPECT_FALSE(Outcome.bSuccess);
+	EXPECT_EQ(Outcome.Value.BatchServeAd.Num(), 0);
+	ASSERT_EQ(Errors.Num(), 1);
+	EXPECT_EQ(Errors[0], FString::Printf(TEXT("GraphQL response would take %lld bytes when decoded, more than "
+											  "MaxGraphQLResponseDecodeSize (%lld bytes)."),
+										 static_cast<long long>(BatchAnswerBytes(Ads)), static_cast<long long>(Budget)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheBudget, GraphQLDecodeBudgetTest, testing::Values(0, -1));
+
+TEST_F(HostileServiceTest, ADefaultBudgetRefusesAnAnswerOfManyEmptyRecords)
+{
+	// A few bytes of text per record, each of which would become a whole structure.
+	const FProjectScope Project;
+	const int32 Ads = static_cast<int32>(256ll * 1024 * 1024 / sizeof(FServeAdData)) + 1;
+	Service.ScriptAnswer("BatchServeAd", BatchAnswerOfEmptyAds(Ads));
+	FOutputDeviceCapture Log;
+	const FOutcome<FBatchServeAdResponse> Outcome =
+		Send<FBatchServeAdResponse>(TEXT("query BatchServeAd { BatchServeAd }"), FGraphQLVariables(), TEXT("BatchServeAd"));
+	EXPECT_EQ(Outcome.Calls, 1);
+	EXPECT_FALSE(Outcome.bSuccess);
+	const TArray<FString> Errors = ErrorsIn(Log);
+	ASSERT_EQ(Errors.Num(), 1);
+	EXPECT_TRUE(Errors[0].Contains(TEXT("more than MaxGraphQLResponseDecodeSize (268435456 bytes).")));
+}
+} // namespace

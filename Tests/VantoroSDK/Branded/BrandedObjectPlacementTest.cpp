@@ -1,4 +1,5 @@
 #include "Branded/BrandedTestSupport.h"
+#include "Misc/ConfigCacheIni.h"
 
 namespace
 {
@@ -65,27 +66,47 @@ TEST_F(BrandedObjectPlacementTest, TakesOnlyItsOwnRecordAndOnlyOneAtATime)
 
 TEST_F(BrandedObjectPlacementTest, ModelWithoutTrianglesIsNotShownAndLeavesThePlaceOpen)
 {
-	const FString EmptyModel = Files.Write("empty.obj", "# nothing\nv 1 2 3\n");
-	const FString MissingModel = Files.PathOf("missing.obj");
-	for (const FString& Model : {EmptyModel, MissingModel})
+	struct FModelCase
 	{
-		SCOPED_TRACE(TCHAR_TO_UTF8(*Model));
+		FString Path;
+		/** A [VantoroSDK] limit of the game config while the model loads, or none. */
+		const TCHAR* LimitKey;
+		const TCHAR* LimitValue;
+	};
+	// The brick holds 12 triangles in 300-odd bytes.
+	const FModelCase Cases[] = {
+		{Files.Write("empty.obj", "# nothing\nv 1 2 3\n"), nullptr, nullptr},
+		{Files.PathOf("missing.obj"), nullptr, nullptr},
+		{BrickPath, TEXT("MaxModelTriangles"), TEXT("11")},
+		{BrickPath, TEXT("MaxModelFileSize"), TEXT("64")},
+	};
+	for (const FModelCase& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Path));
+		SCOPED_TRACE(Case.LimitKey != nullptr ? TCHAR_TO_UTF8(Case.LimitKey) : "no limit");
 		ABrandedObjectPlacement* Actor = Spawn<ABrandedObjectPlacement>(TEXT("placement-1"));
+		if (Case.LimitKey != nullptr)
+		{
+			GConfig->SetString(TEXT("VantoroSDK"), Case.LimitKey, Case.LimitValue, GGameIni);
+		}
 		FOutputDeviceCapture Log;
-		Broadcast(Model, TexturePath, TEXT("placement-1"), TEXT("view-1"));
+		Broadcast(Case.Path, TexturePath, TEXT("placement-1"), TEXT("view-1"));
+		GConfig->UnloadFile(GGameIni);
 
 		EXPECT_FALSE(Actor->IsAdServed);
 		EXPECT_TRUE(Actor->GetServeData().viewId.IsEmpty());
+		EXPECT_EQ(TriangleCount(Actor), 0);
 		EXPECT_FALSE(Actor->BrandedObjectVisibilityComponent->IsTrackingVisibility());
 		EXPECT_EQ(CountLines(Log, ELogVerbosity::Warning,
 							 *FString::Printf(TEXT("Branded object placement-1: the model %s holds no triangle; the "
 												   "record is not shown."),
-											  *Model)),
+											  *Case.Path)),
 				  1);
 
 		Broadcast(BrickPath, TexturePath, TEXT("placement-1"), TEXT("view-2"));
 		EXPECT_TRUE(Actor->IsAdServed);
 		EXPECT_EQ(Actor->GetServeData().viewId, TEXT("view-2"));
+		EXPECT_EQ(TriangleCount(Actor), 12);
 		Actor->Destroy();
 	}
 }

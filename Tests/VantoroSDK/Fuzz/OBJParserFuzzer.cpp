@@ -1,6 +1,8 @@
 // libFuzzer target: the OBJ loader against the step-by-step reference parser in the tests, on the same bytes, both
-// from a file (as the engine reads text) and from a string; then the mesh weld against the reference weld.
+// from a file (as the engine reads text), in small chunks on one thread and on many, and from a string; then the mesh
+// weld against the reference weld.
 #include "OBJ/OBJReferenceParser.h"
+#include "OBJLoaderParser.h"
 #include "OBJLoaderWeld.h"
 #include "Utils/OBJLoader.h"
 
@@ -61,6 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 		std::abort();
 	}
 	RequireSameModel(Fast, Reference);
+
+	// Small chunks, so that their boundaries fall everywhere, on one thread and on many.
+	VantoroOBJ::FOBJParseOptions Options;
+	Options.ChunkBytes = Size > 0 ? 1 + Data[Size - 1] % 64 : 1;
+	for (const bool bSingleThread : {true, false})
+	{
+		Options.bSingleThread = bSingleThread;
+		FOBJData Chunked;
+		TArray<uint8> Bytes;
+		Bytes.Append(Data, static_cast<int32>(Size));
+		if (!VantoroOBJ::ParseOBJFileBytes(Bytes, Chunked, Options).bParsed)
+		{
+			std::abort();
+		}
+		RequireSameModel(Chunked, Reference);
+	}
 
 	FString Text;
 	const FUTF8ToTCHAR Converted(reinterpret_cast<const ANSICHAR*>(Data), static_cast<int32>(Size));

@@ -72,6 +72,23 @@ TEST(OBJFileTest, GeneratedFilesWithStrayBytesAgreeWithTheReference)
 	}
 }
 
+TEST(OBJFileTest, TheFuzzersSeedFilesAgreeWithTheReference)
+{
+	int32 Files = 0;
+	for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(VANTORO_OBJ_CORPUS_DIR))
+	{
+		SCOPED_TRACE(Entry.path().filename().string());
+		const FString Path = OBJTest::FromUtf8(Entry.path().string());
+		FOBJData Fast;
+		ASSERT_TRUE(OBJLoader::LoadOBJFromFile(Path, Fast));
+		FOBJData Reference;
+		ASSERT_TRUE(OBJReference::LoadFile(Path, Reference));
+		OBJTest::ExpectSameModel(Fast, Reference);
+		++Files;
+	}
+	EXPECT_GT(Files, 0);
+}
+
 TEST(OBJFileTest, MissingFileLogsOneErrorAndLeavesTheOutputAlone)
 {
 	OBJTest::FModelFolder Folder;

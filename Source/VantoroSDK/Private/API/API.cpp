@@ -378,7 +378,8 @@ bool API::ReadAnswer(const FHttpResponsePtr& Response, bool bSucceeded, const US
 		return false;
 	}
 
-	const int64 MaxBytes = FClientSettings::Load().MaxGraphQLResponseBytes;
+	const FClientSettings Settings = FClientSettings::Load();
+	const int64 MaxBytes = Settings.MaxGraphQLResponseBytes;
 	if (static_cast<int64>(Response->GetContent().Num()) > MaxBytes)
 	{
 		UE_LOG(LogTemp, Error,
@@ -392,12 +393,17 @@ bool API::ReadAnswer(const FHttpResponsePtr& Response, bool bSucceeded, const US
 	{
 		return false;
 	}
-	if (!Reader.Decode(Struct, OutStruct, SelectedRootField))
+	switch (Reader.Decode(Struct, OutStruct, SelectedRootField, Settings.MaxGraphQLResponseDecodeBytes))
 	{
-		UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON 'data' to type T."));
-		return false;
+		case EVantAnswerDecode::Decoded:
+			return true;
+		case EVantAnswerDecode::Failed:
+			UE_LOG(LogTemp, Error, TEXT("Failed to deserialize JSON 'data' to type T."));
+			return false;
+		case EVantAnswerDecode::OverBudget:
+			break;
 	}
-	return true;
+	return false;
 }
 
 FString API::AuthorizationToken(const FString& Query, const FGraphQLVariables& Variables, const FString& InAPIKey,

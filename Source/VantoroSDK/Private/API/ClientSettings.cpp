@@ -11,11 +11,8 @@ FClientSettings FClientSettings::Load()
 		return Settings;
 	}
 	const TCHAR* const Section = TEXT("VantoroSDK");
-	int64 MaxBytes = 0;
-	if (GConfig->GetInt64(Section, TEXT("MaxGraphQLResponseBodySize"), MaxBytes, GGameIni) && MaxBytes > 0)
-	{
-		Settings.MaxGraphQLResponseBytes = MaxBytes;
-	}
+	GetPositiveVantoroSetting(TEXT("MaxGraphQLResponseBodySize"), Settings.MaxGraphQLResponseBytes);
+	GetPositiveVantoroSetting(TEXT("MaxGraphQLResponseDecodeSize"), Settings.MaxGraphQLResponseDecodeBytes);
 	float Seconds = 0.0f;
 	if (GConfig->GetFloat(Section, TEXT("GraphQLRequestTimeout"), Seconds, GGameIni) && Seconds > 0.0f)
 	{
@@ -32,4 +29,15 @@ FClientSettings FClientSettings::Load()
 		Settings.DownloadCacheLimitBytes = CacheMiB * 1024 * 1024;
 	}
 	return Settings;
+}
+
+bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value)
+{
+	int64 Read = 0;
+	if (GConfig == nullptr || !GConfig->GetInt64(TEXT("VantoroSDK"), Key, Read, GGameIni) || Read <= 0)
+	{
+		return false;
+	}
+	Value = Read;
+	return true;
 }

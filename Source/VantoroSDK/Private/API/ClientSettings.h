@@ -10,6 +10,8 @@ struct FClientSettings
 {
 	/** MaxGraphQLResponseBodySize: bytes of a GraphQL answer; a longer one fails before it is read. */
 	int64 MaxGraphQLResponseBytes = 16ll * 1024 * 1024;
+	/** MaxGraphQLResponseDecodeSize: bytes that decoding one answer may allocate for its structure. */
+	int64 MaxGraphQLResponseDecodeBytes = 256ll * 1024 * 1024;
 	/** GraphQLRequestTimeout: seconds a GraphQL request may take in all. */
 	float GraphQLTimeoutSeconds = 30.0f;
 	/** DownloadTimeout: seconds a media or model download may take in all. */
@@ -19,3 +21,6 @@ struct FClientSettings
 
 	static FClientSettings Load();
 };
+
+/** Value = the [VantoroSDK] setting Key of the game config when it is there and above 0; false otherwise. */
+bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value);

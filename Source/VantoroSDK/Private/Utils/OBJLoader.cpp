@@ -1,17 +1,55 @@
 #include "Utils/OBJLoader.h"
 
 #include "Async/Async.h"
+#include "HAL/FileManager.h"
 #include "Misc/FileHelper.h"
 #include "OBJLoaderParser.h"
+#include "OBJLoaderSettings.h"
 #include "OBJLoaderWeld.h"
 #include "ProceduralMeshComponent.h"
 
+#include <limits>
+
 namespace
 {
-FOBJData LoadOBJWorker(const FString& FilePath)
+/**
+ * The file's model, refused with a Warning when the file or its triangles are over the limits; the lists of a refused
+ * model are never allocated and OutData is left alone.
+ */
+bool LoadModelFile(const FString& FilePath, const FOBJLoaderSettings& Limits, FOBJData& OutData)
+{
+	const int64 FileBytes = IFileManager::Get().FileSize(*FilePath);
+	TArray<uint8> Bytes;
+	if (FileBytes <= Limits.MaxModelFileBytes && !FFileHelper::LoadFileToArray(Bytes, *FilePath))
+	{
+		UE_LOG(LogTemp, Error, TEXT("Failed to load file: %s"), *FilePath);
+		return false;
+	}
+	// The file may have grown between the two looks.
+	if (FileBytes > Limits.MaxModelFileBytes || Bytes.Num() > Limits.MaxModelFileBytes)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OBJ model %s is %lld bytes, more than MaxModelFileSize (%lld bytes); it is not loaded."),
+			   *FilePath, static_cast<long long>(FMath::Max<int64>(FileBytes, Bytes.Num())),
+			   static_cast<long long>(Limits.MaxModelFileBytes));
+		return false;
+	}
+	VantoroOBJ::FOBJParseOptions Options;
+	// Three corners of every triangle must fit in an index list.
+	Options.MaxTriangles = FMath::Min<int64>(Limits.MaxModelTriangles, std::numeric_limits<int32>::max() / 3);
+	const VantoroOBJ::FOBJParseResult Result = VantoroOBJ::ParseOBJFileBytes(Bytes, OutData, Options);
+	if (!Result.bParsed)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("OBJ model %s holds %lld triangles, more than MaxModelTriangles (%lld); it is not loaded."),
+			   *FilePath, static_cast<long long>(Result.Triangles), static_cast<long long>(Options.MaxTriangles));
+		return false;
+	}
+	return true;
+}
+
+FOBJData LoadOBJWorker(const FString& FilePath, const FOBJLoaderSettings& Limits)
 {
 	FOBJData Data;
-	if (OBJLoader::LoadOBJFromFile(FilePath, Data))
+	if (LoadModelFile(FilePath, Limits, Data))
 	{
 		UE_LOG(LogTemp, Warning, TEXT("Loaded OBJ file: %s"), *FilePath);
 	}
@@ -21,19 +59,14 @@ FOBJData LoadOBJWorker(const FString& FilePath)
 
 bool OBJLoader::LoadOBJFromFile(const FString& FilePath, FOBJData& OutData)
 {
-	TArray<uint8> Bytes;
-	if (!FFileHelper::LoadFileToArray(Bytes, *FilePath))
-	{
-		UE_LOG(LogTemp, Error, TEXT("Failed to load file: %s"), *FilePath);
-		return false;
-	}
-	VantoroOBJ::ParseOBJFileBytes(Bytes, OutData);
-	return true;
+	return LoadModelFile(FilePath, FOBJLoaderSettings::Load(), OutData);
 }
 
 TFuture<FOBJData> OBJLoader::LoadOBJFromFileAsync(const FString& FilePath)
 {
-	return Async(EAsyncExecution::ThreadPool, [FilePath]() { return LoadOBJWorker(FilePath); });
+	// The limits are read here, on the caller's thread, like every other setting.
+	return Async(EAsyncExecution::ThreadPool,
+				 [FilePath, Limits = FOBJLoaderSettings::Load()]() { return LoadOBJWorker(FilePath, Limits); });
 }
 
 void OBJLoader::LoadOBJFromMemory(const FString& OBJText, FOBJData& OutData)

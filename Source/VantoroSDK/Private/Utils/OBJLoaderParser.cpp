@@ -1,18 +1,26 @@
 #include "OBJLoaderParser.h"
 
+#include "Async/ParallelFor.h"
 #include "Misc/CString.h"
 #include "Utils/OBJLoader.h"
 
+// fast_float is no engine module. Where the build does not provide it, every number takes the engine's C-library
+// conversion, which reads the same values; fast_float only reads the common forms faster.
+#if !defined(VANTORO_OBJ_FAST_FLOAT)
+#if __has_include(<fast_float/fast_float.h>)
+#define VANTORO_OBJ_FAST_FLOAT 1
+#else
+#define VANTORO_OBJ_FAST_FLOAT 0
+#endif
+#endif
+
+#if VANTORO_OBJ_FAST_FLOAT
 #include <fast_float/fast_float.h>
+#endif
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
-
-#if PLATFORM_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace VantoroOBJ
 {
@@ -70,6 +78,127 @@ float ToFiniteFloat(double Value)
 	return std::isfinite(Narrow) ? Narrow : 0.0f;
 }
 
+/**
+ * Calls Visit(Keyword, Arguments) for every line of [At, End) that holds a token; Arguments points right after the
+ * keyword, and Visit returns where it stopped reading, which is at or before the line's end.
+ */
+template <typename VisitorType> void ForEachLine(const char* At, const char* End, VisitorType&& Visit)
+{
+	while (At < End)
+	{
+		if (IsTokenEnd(*At))
+		{
+			++At;
+			continue;
+		}
+		const char* Keyword = At;
+		while (At < End && !IsTokenEnd(*At))
+		{
+			++At;
+		}
+		At = Visit(Classify(Keyword, At - Keyword), At);
+		while (At < End && !IsLineBreak(*At))
+		{
+			++At;
+		}
+	}
+}
+
+/** The tokens from At to the end of its line; At moves to the line's end. */
+int64 CountTokens(const char*& At, const char* End)
+{
+	int64 Count = 0;
+	bool bInToken = false;
+	for (; At < End && !IsLineBreak(*At); ++At)
+	{
+		const bool bSpace = *At == ' ';
+		Count += !bSpace && !bInToken ? 1 : 0;
+		bInToken = !bSpace;
+	}
+	return Count;
+}
+
+/** What a piece of the text adds to each list. */
+struct FListCounts
+{
+	int64 Positions = 0;
+	int64 TexCoords = 0;
+	int64 Normals = 0;
+	int64 Triangles = 0;
+
+	FListCounts& operator+=(const FListCounts& Other)
+	{
+		Positions += Other.Positions;
+		TexCoords += Other.TexCoords;
+		Normals += Other.Normals;
+		Triangles += Other.Triangles;
+		return *this;
+	}
+};
+
+/**
+ * The exact counts: a keyword's line adds an element when it has the tokens the parse reads, and a face adds one
+ * triangle per corner token past its second.
+ */
+FListCounts CountLists(const char* Begin, const char* End)
+{
+	FListCounts Counts;
+	ForEachLine(Begin, End,
+				[&Counts, End](EKeyword Keyword, const char* At)
+				{
+					switch (Keyword)
+					{
+						case EKeyword::Position:
+							Counts.Positions += CountTokens(At, End) >= 3 ? 1 : 0;
+							break;
+						case EKeyword::TexCoord:
+							Counts.TexCoords += CountTokens(At, End) >= 2 ? 1 : 0;
+							break;
+						case EKeyword::Normal:
+							Counts.Normals += CountTokens(At, End) >= 3 ? 1 : 0;
+							break;
+						case EKeyword::Face:
+							Counts.Triangles += FMath::Max<int64>(CountTokens(At, End) - 2, 0);
+							break;
+						case EKeyword::Other:
+							break;
+					}
+					return At;
+				});
+	return Counts;
+}
+
+/** A piece of the text that ends after a line break or at the end, so that no line is split. */
+struct FChunk
+{
+	const char* Begin = nullptr;
+	const char* End = nullptr;
+	FListCounts Counts;
+	/** The counts of every chunk before this one: where its elements go, and what negative indices count back. */
+	FListCounts Before;
+};
+
+TArray<FChunk> SplitIntoChunks(const char* Begin, const char* End, int64 ChunkBytes)
+{
+	TArray<FChunk> Chunks;
+	const int64 Step = FMath::Max<int64>(ChunkBytes, 1);
+	for (const char* At = Begin; At < End;)
+	{
+		// A chunk that ends between CR and LF leaves the next one an empty line, which is skipped like any other.
+		const char* ChunkEnd = End - At > Step ? At + Step : End;
+		while (ChunkEnd < End && !IsLineBreak(ChunkEnd[-1]))
+		{
+			++ChunkEnd;
+		}
+		FChunk Chunk;
+		Chunk.Begin = At;
+		Chunk.End = ChunkEnd;
+		Chunks.Add(Chunk);
+		At = ChunkEnd;
+	}
+	return Chunks;
+}
+
 struct FCorner
 {
 	int32 Position;
@@ -77,182 +206,85 @@ struct FCorner
 	int32 Normal;
 };
 
-/** Upper bounds of the lists a text fills, so that each list is allocated once. */
-struct FListSizes
+/** Where a chunk's elements and corners go: its own stretch of each list, which was sized from the counts. */
+struct FChunkOutput
 {
-	int64 Positions = 0;
-	int64 TexCoords = 0;
-	int64 Normals = 0;
-	int64 Corners = 0;
+	FVector* Positions;
+	FVector2D* TexCoords;
+	FVector* Normals;
+	int32* VertexIndices;
+	int32* UVIndices;
+	int32* NormalIndices;
 };
 
-/**
- * A model's lists are written once, front to back, into fresh memory, where a first touch of every small page costs
- * more than the parse of its contents; large pages cut those touches by a factor of 512.
- */
-template <typename ElementType> void AdviseLargePages(const TArray<ElementType>& List)
-{
-#if PLATFORM_LINUX
-	constexpr uintptr_t LargePage = uintptr_t(2) << 20;
-	const uintptr_t First = (reinterpret_cast<uintptr_t>(List.GetData()) + LargePage - 1) & ~(LargePage - 1);
-	const uintptr_t Last =
-		(reinterpret_cast<uintptr_t>(List.GetData()) + List.Max() * sizeof(ElementType)) & ~(LargePage - 1);
-	if (List.GetData() != nullptr && Last > First)
-	{
-		madvise(reinterpret_cast<void*>(First), Last - First, MADV_HUGEPAGE);
-	}
-#endif
-}
-
-int32 ClampToInt32(int64 Value)
-{
-	return static_cast<int32>(FMath::Min<int64>(Value, std::numeric_limits<int32>::max()));
-}
-
-class FOBJTextParser
+/** Parses one chunk into its stretches of the lists. */
+class FChunkParser
 {
 public:
-	FOBJTextParser(const char* InBegin, const char* InEnd) : Begin(InBegin), End(InEnd) {}
-
-	void Parse(FOBJData& OutData)
+	FChunkParser(const FChunk& Chunk, const FChunkOutput& InOutput)
+		: Begin(Chunk.Begin), End(Chunk.End), Output(InOutput),
+		  NumPositions(static_cast<int32>(Chunk.Before.Positions)),
+		  NumTexCoords(static_cast<int32>(Chunk.Before.TexCoords)), NumNormals(static_cast<int32>(Chunk.Before.Normals))
 	{
-		const FListSizes Sizes = CountLists();
-		TArray<FVector> Positions;
-		TArray<FVector2D> TexCoords;
-		TArray<FVector> Normals;
-		Positions.Reserve(ClampToInt32(Sizes.Positions));
-		TexCoords.Reserve(ClampToInt32(Sizes.TexCoords));
-		Normals.Reserve(ClampToInt32(Sizes.Normals));
-		OutData.VertexIndices.Reserve(ClampToInt32(OutData.VertexIndices.Num() + Sizes.Corners));
-		OutData.UVIndices.Reserve(ClampToInt32(OutData.UVIndices.Num() + Sizes.Corners));
-		OutData.NormalIndices.Reserve(ClampToInt32(OutData.NormalIndices.Num() + Sizes.Corners));
-		AdviseLargePages(Positions);
-		AdviseLargePages(TexCoords);
-		AdviseLargePages(Normals);
-		AdviseLargePages(OutData.VertexIndices);
-		AdviseLargePages(OutData.UVIndices);
-		AdviseLargePages(OutData.NormalIndices);
+	}
 
-		Cursor = Begin;
-		while (Cursor < End)
-		{
-			if (IsTokenEnd(*Cursor))
-			{
-				++Cursor;
-				continue;
-			}
-			const char* Keyword = Cursor;
-			SkipToken();
-			switch (Classify(Keyword, Cursor - Keyword))
-			{
-				case EKeyword::Position:
-				{
-					float X, Y, Z;
-					if (ReadFloat(X) && ReadFloat(Y) && ReadFloat(Z))
+	void Parse()
+	{
+		ForEachLine(Begin, End,
+					[this](EKeyword Keyword, const char* Arguments)
 					{
-						Positions.Emplace(X, Z, Y);
-					}
-					break;
-				}
-				case EKeyword::TexCoord:
-				{
-					float U, V;
-					if (ReadFloat(U) && ReadFloat(V))
-					{
-						TexCoords.Emplace(U, V);
-					}
-					break;
-				}
-				case EKeyword::Normal:
-				{
-					float X, Y, Z;
-					if (ReadFloat(X) && ReadFloat(Y) && ReadFloat(Z))
-					{
-						Normals.Emplace(X, Z, Y);
-					}
-					break;
-				}
-				case EKeyword::Face:
-					ReadFace(Positions.Num(), TexCoords.Num(), Normals.Num(), OutData);
-					break;
-				case EKeyword::Other:
-					break;
-			}
-			SkipLine();
-		}
-
-		OutData.Vertices = MoveTemp(Positions);
-		OutData.UVs = MoveTemp(TexCoords);
-		OutData.Normals = MoveTemp(Normals);
+						Cursor = Arguments;
+						ReadLine(Keyword);
+						return Cursor;
+					});
 	}
 
 private:
-	/**
-	 * Bounds from a fast pass over the lines' first bytes. A face's corner count is bounded by its line's length:
-	 * reserving more than is filled costs address space only, as untouched pages are never made resident.
-	 */
-	FListSizes CountLists() const
+	void ReadLine(EKeyword Keyword)
 	{
-		FListSizes Sizes;
-		const char* At = Begin;
-		while (At < End)
+		switch (Keyword)
 		{
-			if (IsTokenEnd(*At))
+			case EKeyword::Position:
 			{
-				++At;
-				continue;
+				float X, Y, Z;
+				if (ReadFloat(X) && ReadFloat(Y) && ReadFloat(Z))
+				{
+					*Output.Positions++ = FVector(X, Z, Y);
+					++NumPositions;
+				}
+				break;
 			}
-			const char* Keyword = At;
-			while (At < End && !IsTokenEnd(*At))
+			case EKeyword::TexCoord:
 			{
-				++At;
+				float U, V;
+				if (ReadFloat(U) && ReadFloat(V))
+				{
+					*Output.TexCoords++ = FVector2D(U, V);
+					++NumTexCoords;
+				}
+				break;
 			}
-			const char* LineEnd = FindLineEnd(At);
-			switch (Classify(Keyword, At - Keyword))
+			case EKeyword::Normal:
 			{
-				case EKeyword::Position:
-					++Sizes.Positions;
-					break;
-				case EKeyword::TexCoord:
-					++Sizes.TexCoords;
-					break;
-				case EKeyword::Normal:
-					++Sizes.Normals;
-					break;
-				case EKeyword::Face:
-					// Corner tokens are at least one byte and one space each; a face of n corners makes n - 2
-					// triangles.
-					Sizes.Corners += 3 * FMath::Max<int64>((LineEnd - At) / 2 - 2, 0);
-					break;
-				case EKeyword::Other:
-					break;
+				float X, Y, Z;
+				if (ReadFloat(X) && ReadFloat(Y) && ReadFloat(Z))
+				{
+					*Output.Normals++ = FVector(X, Z, Y);
+					++NumNormals;
+				}
+				break;
 			}
-			At = LineEnd;
+			case EKeyword::Face:
+				ReadFace();
+				break;
+			case EKeyword::Other:
+				break;
 		}
-		return Sizes;
-	}
-
-	/** The first CR or LF at or after From, or the end. */
-	const char* FindLineEnd(const char* From) const
-	{
-		const size_t Length = static_cast<size_t>(End - From);
-		const void* Feed = std::memchr(From, '\n', Length);
-		const char* LineEnd = Feed ? static_cast<const char*>(Feed) : End;
-		const void* Return = std::memchr(From, '\r', static_cast<size_t>(LineEnd - From));
-		return Return ? static_cast<const char*>(Return) : LineEnd;
 	}
 
 	void SkipToken()
 	{
 		while (Cursor < End && !IsTokenEnd(*Cursor))
-		{
-			++Cursor;
-		}
-	}
-
-	void SkipLine()
-	{
-		while (Cursor < End && !IsLineBreak(*Cursor))
 		{
 			++Cursor;
 		}
@@ -276,22 +308,25 @@ private:
 			return false;
 		}
 		const char* Token = Cursor;
-		double Value = 0.0;
-		const fast_float::from_chars_result Result = fast_float::from_chars(Token, End, Value);
-		// The library reads neither leading blanks, a plus sign nor hexadecimal ("0x..." stops after its 0).
-		if (Result.ec == std::errc() && (Result.ptr == End || (*Result.ptr != 'x' && *Result.ptr != 'X')))
-		{
-			Cursor = Result.ptr;
-			SkipToken();
-		}
-		else
-		{
-			SkipToken();
-			Scratch.assign(Token, static_cast<size_t>(Cursor - Token));
-			Value = FCStringAnsi::Atod(Scratch.c_str());
-		}
-		OutValue = ToFiniteFloat(Value);
+		SkipToken();
+		OutValue = ToFiniteFloat(ReadNumber(Token, Cursor));
 		return true;
+	}
+
+	double ReadNumber(const char* Token, const char* TokenEnd)
+	{
+#if VANTORO_OBJ_FAST_FLOAT
+		double Value = 0.0;
+		const fast_float::from_chars_result Result = fast_float::from_chars(Token, TokenEnd, Value);
+		// The C library also reads leading blanks, a plus sign and hexadecimal ("0x..." stops fast_float after its
+		// 0); those take the conversion below.
+		if (Result.ec == std::errc() && (Result.ptr == TokenEnd || (*Result.ptr != 'x' && *Result.ptr != 'X')))
+		{
+			return Value;
+		}
+#endif
+		Scratch.assign(Token, static_cast<size_t>(TokenEnd - Token));
+		return FCStringAnsi::Atod(Scratch.c_str());
 	}
 
 	/**
@@ -333,7 +368,7 @@ private:
 	/** A one-based index, or a negative one counted back from the Count elements read so far, made zero-based. */
 	static int32 ToZeroBased(int32 Index, int32 Count) { return Index < 0 ? Index + Count : Index - 1; }
 
-	FCorner ReadCorner(int32 NumPositions, int32 NumTexCoords, int32 NumNormals)
+	FCorner ReadCorner()
 	{
 		const int32 Position = ReadIndexField();
 		int32 TexCoord = 0;
@@ -354,23 +389,32 @@ private:
 	}
 
 	/** A fan from the first corner: (c0, ci, ci+1) for every further pair. */
-	void ReadFace(int32 NumPositions, int32 NumTexCoords, int32 NumNormals, FOBJData& OutData)
+	void ReadFace()
 	{
 		FCorner First{};
 		FCorner Previous{};
 		int32 NumCorners = 0;
 		while (NextToken())
 		{
-			const FCorner Corner = ReadCorner(NumPositions, NumTexCoords, NumNormals);
+			const FCorner Corner = ReadCorner();
 			if (NumCorners == 0)
 			{
 				First = Corner;
 			}
 			else if (NumCorners >= 2)
 			{
-				OutData.VertexIndices.Append({First.Position, Previous.Position, Corner.Position});
-				OutData.UVIndices.Append({First.TexCoord, Previous.TexCoord, Corner.TexCoord});
-				OutData.NormalIndices.Append({First.Normal, Previous.Normal, Corner.Normal});
+				Output.VertexIndices[0] = First.Position;
+				Output.VertexIndices[1] = Previous.Position;
+				Output.VertexIndices[2] = Corner.Position;
+				Output.UVIndices[0] = First.TexCoord;
+				Output.UVIndices[1] = Previous.TexCoord;
+				Output.UVIndices[2] = Corner.TexCoord;
+				Output.NormalIndices[0] = First.Normal;
+				Output.NormalIndices[1] = Previous.Normal;
+				Output.NormalIndices[2] = Corner.Normal;
+				Output.VertexIndices += 3;
+				Output.UVIndices += 3;
+				Output.NormalIndices += 3;
 			}
 			Previous = Corner;
 			++NumCorners;
@@ -380,18 +424,90 @@ private:
 	const char* const Begin;
 	const char* const End;
 	const char* Cursor = nullptr;
+	FChunkOutput Output;
+	/** The elements of each kind read so far, in this chunk and before it. */
+	int32 NumPositions;
+	int32 NumTexCoords;
+	int32 NumNormals;
 	/** Holds a token that needs the C library's own reading; reused, so it allocates only for a longer token. */
 	std::string Scratch;
 };
-} // namespace
 
-void ParseOBJText(const uint8* Text, int64 Size, FOBJData& OutData)
+/** Appends Count elements of uninitialized room and returns where it starts; false when the list cannot hold them. */
+template <typename ElementType> ElementType* AddRoom(TArray<ElementType>& List, int64 Count)
 {
-	const char* Begin = reinterpret_cast<const char*>(Text);
-	FOBJTextParser(Begin, Begin + Size).Parse(OutData);
+	const int64 First = List.Num();
+	List.SetNumUninitialized(static_cast<int32>(First + Count));
+	return List.GetData() + First;
 }
 
-void ParseOBJFileBytes(const TArray<uint8>& Bytes, FOBJData& OutData)
+bool FitsInList(int64 Count)
+{
+	return Count <= std::numeric_limits<int32>::max();
+}
+} // namespace
+
+FOBJParseResult ParseOBJText(const uint8* Text, int64 Size, FOBJData& OutData, const FOBJParseOptions& Options)
+{
+	const char* const Begin = reinterpret_cast<const char*>(Text);
+	TArray<FChunk> Chunks = SplitIntoChunks(Begin, Begin + Size, Options.ChunkBytes);
+	const EParallelForFlags Flags =
+		Options.bSingleThread ? EParallelForFlags::ForceSingleThread : EParallelForFlags::None;
+
+	// Every list is counted first and then allocated once, at its size: the parse then writes each chunk's elements
+	// into their own stretch, and a model over the limits is refused before anything large is allocated.
+	ParallelFor(
+		Chunks.Num(), [&Chunks](int32 Index) { Chunks[Index].Counts = CountLists(Chunks[Index].Begin, Chunks[Index].End); },
+		Flags);
+	FListCounts Total;
+	for (FChunk& Chunk : Chunks)
+	{
+		Chunk.Before = Total;
+		Total += Chunk.Counts;
+	}
+	FOBJParseResult Result;
+	Result.Triangles = Total.Triangles;
+	const int64 MostCorners =
+		FMath::Max(FMath::Max(OutData.VertexIndices.Num(), OutData.UVIndices.Num()), OutData.NormalIndices.Num()) +
+		3 * Total.Triangles;
+	if (Total.Triangles > Options.MaxTriangles || !FitsInList(Total.Positions) || !FitsInList(Total.TexCoords) ||
+		!FitsInList(Total.Normals) || !FitsInList(MostCorners))
+	{
+		return Result;
+	}
+
+	TArray<FVector> Positions;
+	TArray<FVector2D> TexCoords;
+	TArray<FVector> Normals;
+	const FChunkOutput First{AddRoom(Positions, Total.Positions),
+							 AddRoom(TexCoords, Total.TexCoords),
+							 AddRoom(Normals, Total.Normals),
+							 AddRoom(OutData.VertexIndices, 3 * Total.Triangles),
+							 AddRoom(OutData.UVIndices, 3 * Total.Triangles),
+							 AddRoom(OutData.NormalIndices, 3 * Total.Triangles)};
+	ParallelFor(
+		Chunks.Num(),
+		[&Chunks, &First](int32 Index)
+		{
+			const FListCounts& Before = Chunks[Index].Before;
+			const FChunkOutput Output{First.Positions + Before.Positions,
+									  First.TexCoords + Before.TexCoords,
+									  First.Normals + Before.Normals,
+									  First.VertexIndices + 3 * Before.Triangles,
+									  First.UVIndices + 3 * Before.Triangles,
+									  First.NormalIndices + 3 * Before.Triangles};
+			FChunkParser(Chunks[Index], Output).Parse();
+		},
+		Flags);
+
+	OutData.Vertices = MoveTemp(Positions);
+	OutData.UVs = MoveTemp(TexCoords);
+	OutData.Normals = MoveTemp(Normals);
+	Result.bParsed = true;
+	return Result;
+}
+
+FOBJParseResult ParseOBJFileBytes(const TArray<uint8>& Bytes, FOBJData& OutData, const FOBJParseOptions& Options)
 {
 	const uint8* Data = Bytes.GetData();
 	const int64 Size = Bytes.Num();
@@ -407,10 +523,9 @@ void ParseOBJFileBytes(const TArray<uint8>& Bytes, FOBJData& OutData)
 			const uint8 High = Data[2 + 2 * Index + (bBigEndian ? 0 : 1)];
 			Narrow[Index] = High == 0 && Low < 0x80 ? Low : 0x80;
 		}
-		ParseOBJText(Narrow.GetData(), Narrow.Num(), OutData);
-		return;
+		return ParseOBJText(Narrow.GetData(), Narrow.Num(), OutData, Options);
 	}
 	const int64 Skip = Size >= 3 && Data[0] == 0xEF && Data[1] == 0xBB && Data[2] == 0xBF ? 3 : 0;
-	ParseOBJText(Data + Skip, Size - Skip, OutData);
+	return ParseOBJText(Data + Skip, Size - Skip, OutData, Options);
 }
 } // namespace VantoroOBJ

@@ -24,7 +24,8 @@ struct FOBJData
 
 /**
  * Reads Wavefront OBJ models ("v", "vt", "vn" and "f" lines; everything else is ignored) and builds a procedural
- * mesh section from them. The parse reads the text in place and keeps no more than the model beside it.
+ * mesh section from them. The parse reads the text in place, in line-aligned chunks on the engine's thread pool, and
+ * keeps no more than the model beside it.
  */
 class VANTOROSDK_API OBJLoader
 {
@@ -34,11 +35,14 @@ public:
 	OBJLoader& operator=(const OBJLoader&) = default;
 	~OBJLoader() {}
 
-	/** Parses the file at FilePath into OutData; false, with an error logged, only when the file cannot be read. */
+	/**
+	 * Parses the file at FilePath into OutData. False, leaving OutData alone, when the file cannot be read (an Error)
+	 * or is over MaxModelFileSize or MaxModelTriangles of [VantoroSDK] in the game config (a Warning).
+	 */
 	static bool LoadOBJFromFile(const FString& FilePath, FOBJData& OutData);
 
-	/** Starts the parse of the file on the engine's thread pool; the future yields an empty model for an unreadable
-	 * file. */
+	/** Starts the parse of the file on the engine's thread pool; the future yields an empty model for a file that
+	 * LoadOBJFromFile does not load. */
 	TFuture<FOBJData> LoadOBJFromFileAsync(const FString& FilePath);
 
 	/** Parses OBJ text that is already in memory. */

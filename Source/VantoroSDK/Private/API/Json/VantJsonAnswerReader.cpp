@@ -18,7 +18,7 @@
 
 namespace
 {
-using FEncoding = rapidjson::UTF16<char16_t>;
+using FEncoding = rapidjson::UTF16<TCHAR>;
 using FAllocator = rapidjson::MemoryPoolAllocator<>;
 using FValue = rapidjson::GenericValue<FEncoding, FAllocator>;
 
@@ -26,7 +26,7 @@ using FValue = rapidjson::GenericValue<FEncoding, FAllocator>;
 constexpr int32 MaxNestingDepth = 512;
 
 /** Whether every surrogate in the decoded text is half of a pair, as RapidJSON's UTF-16 validation tells. */
-bool IsWellFormed(const char16_t* Text, rapidjson::SizeType Length)
+bool IsWellFormed(const TCHAR* Text, rapidjson::SizeType Length)
 {
 	// Most strings hold no surrogate, which a loop without an early exit, that compilers vectorize, shows fast.
 	bool bAnySurrogate = false;
@@ -40,7 +40,7 @@ bool IsWellFormed(const char16_t* Text, rapidjson::SizeType Length)
 	}
 	struct FDiscard
 	{
-		using Ch = char16_t;
+		using Ch = TCHAR;
 		void Put(Ch) {}
 	} Discard;
 	rapidjson::GenericStringStream<FEncoding> Stream(Text);
@@ -224,44 +224,9 @@ TSharedPtr<FJsonValue> ToJsonValue(const FValue& Value)
 	return MakeShared<FJsonValueNull>();
 }
 
-/**
- * Fills structures the way the converter does, for the values an answer holds: objects, arrays, strings, booleans,
- * enumerators by name and numbers that fit. Anything else is left to the converter, which then fills the whole
- * structure again: every property this fill wrote, it writes once more.
- */
-class FQuickFill
+/** A structure's properties, and a table that finds the group of a member's name. */
+struct FKnownStruct
 {
-public:
-	bool Struct(const FValue& Object, const UStruct& Struct, void* Data)
-	{
-		const FKnownStruct& Known = Of(Struct);
-		// Each group's slot ends with its last member, the one the engine's object keeps of a repeated name.
-		const size_t Base = LastMembers.size();
-		LastMembers.resize(Base + static_cast<size_t>(Known.NumGroups), nullptr);
-		for (const auto& Member : Object.GetObject())
-		{
-			const int32 Group = Known.FindGroup(Member.name);
-			if (Group != INDEX_NONE)
-			{
-				LastMembers[Base + static_cast<size_t>(Group)] = &Member.value;
-			}
-		}
-		bool bFilled = true;
-		for (const FNamedProperty& Named : Known.Properties)
-		{
-			const FValue* Member = LastMembers[Base + static_cast<size_t>(Named.Group)];
-			if (Member != nullptr && !Member->IsNull() &&
-				!Value(*Member, *Named.Property, Named.Property->ContainerPtrToValuePtr<void>(Data)))
-			{
-				bFilled = false;
-				break;
-			}
-		}
-		LastMembers.resize(Base);
-		return bFilled;
-	}
-
-private:
 	struct FNamedProperty
 	{
 		FProperty* Property;
@@ -270,32 +235,11 @@ private:
 		int32 Group;
 	};
 
-	/** A structure's properties, and a table that finds the group of a member's name. */
-	struct FKnownStruct
-	{
-		const UStruct* Struct = nullptr;
-		TArray<FNamedProperty> Properties;
-		int32 NumGroups = 0;
-		/** Open addressing by NameKey, at most a quarter full; a slot holds a group's first property plus one. */
-		TArray<int32> Slots;
-
-		int32 FindGroup(const FValue& Name) const
-		{
-			const TCHAR* const Text = Name.GetString();
-			const int32 Length = static_cast<int32>(Name.GetStringLength());
-			const uint32 Mask = static_cast<uint32>(Slots.Num() - 1);
-			for (uint32 Slot = NameKey(Text, Length) & Mask; Slots[static_cast<int32>(Slot)] != 0;
-				 Slot = (Slot + 1) & Mask)
-			{
-				const FNamedProperty& Named = Properties[Slots[static_cast<int32>(Slot)] - 1];
-				if (IsNamed(Name, Named.Name))
-				{
-					return Named.Group;
-				}
-			}
-			return INDEX_NONE;
-		}
-	};
+	const UStruct* Struct = nullptr;
+	TArray<FNamedProperty> Properties;
+	int32 NumGroups = 0;
+	/** Open addressing by NameKey, at most a quarter full; a slot holds a group's first property plus one. */
+	TArray<int32> Slots;
 
 	/** Equal for names that FString finds equal without case. */
 	static uint32 NameKey(const TCHAR* Name, int32 Length)
@@ -310,7 +254,61 @@ private:
 		return Key ^ (Key >> 15);
 	}
 
-	/** Made once per structure and fill; a deque keeps each in place while nested structures add theirs. */
+	int32 FindGroup(const FValue& Name) const
+	{
+		const TCHAR* const Text = Name.GetString();
+		const int32 Length = static_cast<int32>(Name.GetStringLength());
+		const uint32 Mask = static_cast<uint32>(Slots.Num() - 1);
+		for (uint32 Slot = NameKey(Text, Length) & Mask; Slots[static_cast<int32>(Slot)] != 0; Slot = (Slot + 1) & Mask)
+		{
+			const FNamedProperty& Named = Properties[Slots[static_cast<int32>(Slot)] - 1];
+			if (IsNamed(Name, Named.Name))
+			{
+				return Named.Group;
+			}
+		}
+		return INDEX_NONE;
+	}
+};
+
+/**
+ * The tables of the structures met in one decode, each made once. A walk over an object finds each group's last
+ * member, the one the engine's object keeps of a repeated name.
+ */
+class FStructWalk
+{
+public:
+	/** Calls Visit(Property, Member) for every property that has a member in Object other than null, in property
+	 * order, until Visit returns false; false then. */
+	template <typename VisitorType> bool ForEachMember(const FValue& Object, const UStruct& Struct, VisitorType&& Visit)
+	{
+		const FKnownStruct& Known = Of(Struct);
+		const size_t Base = LastMembers.size();
+		LastMembers.resize(Base + static_cast<size_t>(Known.NumGroups), nullptr);
+		for (const auto& Member : Object.GetObject())
+		{
+			const int32 Group = Known.FindGroup(Member.name);
+			if (Group != INDEX_NONE)
+			{
+				LastMembers[Base + static_cast<size_t>(Group)] = &Member.value;
+			}
+		}
+		bool bAll = true;
+		for (const FKnownStruct::FNamedProperty& Named : Known.Properties)
+		{
+			const FValue* Member = LastMembers[Base + static_cast<size_t>(Named.Group)];
+			if (Member != nullptr && !Member->IsNull() && !Visit(*Named.Property, *Member))
+			{
+				bAll = false;
+				break;
+			}
+		}
+		LastMembers.resize(Base);
+		return bAll;
+	}
+
+private:
+	/** Made once per structure and decode; a deque keeps each in place while nested structures add theirs. */
 	const FKnownStruct& Of(const UStruct& Struct)
 	{
 		for (const FKnownStruct& Known : KnownStructs)
@@ -324,8 +322,8 @@ private:
 		Known.Struct = &Struct;
 		for (TFieldIterator<FProperty> It(&Struct); It; ++It)
 		{
-			FNamedProperty Named{*It, It->GetName(), Known.NumGroups};
-			for (const FNamedProperty& Earlier : Known.Properties)
+			FKnownStruct::FNamedProperty Named{*It, It->GetName(), Known.NumGroups};
+			for (const FKnownStruct::FNamedProperty& Earlier : Known.Properties)
 			{
 				if (Earlier.Name.Equals(Named.Name, ESearchCase::IgnoreCase))
 				{
@@ -344,11 +342,11 @@ private:
 		Known.Slots.Init(0, Slots);
 		for (int32 Index = 0, NextGroup = 0; Index < Known.Properties.Num(); ++Index)
 		{
-			const FNamedProperty& Named = Known.Properties[Index];
+			const FKnownStruct::FNamedProperty& Named = Known.Properties[Index];
 			if (Named.Group == NextGroup)
 			{
 				++NextGroup;
-				uint32 Slot = NameKey(*Named.Name, Named.Name.Len());
+				uint32 Slot = FKnownStruct::NameKey(*Named.Name, Named.Name.Len());
 				while (Known.Slots[static_cast<int32>(Slot & static_cast<uint32>(Slots - 1))] != 0)
 				{
 					++Slot;
@@ -359,6 +357,112 @@ private:
 		return Known;
 	}
 
+	std::deque<FKnownStruct> KnownStructs;
+	/** The members found for each structure being walked, innermost last. */
+	std::vector<const FValue*> LastMembers;
+};
+
+/**
+ * The bytes that filling a structure from a value allocates beyond the structure itself: the elements of its arrays
+ * and the characters of its texts, nested ones included, as the converter fills them.
+ */
+class FDecodedSize
+{
+public:
+	explicit FDecodedSize(FStructWalk& InWalk) : Walk(InWalk) {}
+
+	int64 Struct(const FValue& Object, const UStruct& Struct)
+	{
+		int64 Bytes = 0;
+		Walk.ForEachMember(Object, Struct,
+						   [this, &Bytes](const FProperty& Property, const FValue& Member)
+						   {
+							   Bytes += Value(Member, Property);
+							   return true;
+						   });
+		return Bytes;
+	}
+
+	int64 Value(const FValue& Value, const FProperty& Property)
+	{
+		if (Property.IsA<FStrProperty>() || Property.IsA<FTextProperty>() || Property.IsA<FNameProperty>())
+		{
+			// Other kinds become short texts of the value.
+			constexpr int64 ConvertedText = 32 * sizeof(TCHAR);
+			return Value.IsString() ? (static_cast<int64>(Value.GetStringLength()) + 1) * sizeof(TCHAR) : ConvertedText;
+		}
+		if (Value.IsObject())
+		{
+			const FStructProperty* StructProperty = CastField<FStructProperty>(&Property);
+			return StructProperty != nullptr ? Struct(Value, *StructProperty->Struct) : 0;
+		}
+		const FArrayProperty* ArrayProperty = CastField<FArrayProperty>(&Property);
+		if (!Value.IsArray() || ArrayProperty == nullptr)
+		{
+			return 0;
+		}
+		int64 Bytes = static_cast<int64>(Value.Size()) * ArrayProperty->Inner->GetElementSize();
+		for (const FValue& Element : Value.GetArray())
+		{
+			Bytes += Element.IsNull() ? 0 : this->Value(Element, *ArrayProperty->Inner);
+		}
+		return Bytes;
+	}
+
+	/**
+	 * About what the engine's values of the same JSON take, which the converter is handed: each value's object, each
+	 * member's entry and name, each string's characters.
+	 */
+	static int64 EngineValues(const FValue& Value)
+	{
+		constexpr int64 ValueBytes = 64;
+		constexpr int64 MemberBytes = 64;
+		int64 Bytes = ValueBytes;
+		if (Value.IsString())
+		{
+			Bytes += (static_cast<int64>(Value.GetStringLength()) + 1) * sizeof(TCHAR);
+		}
+		else if (Value.IsArray())
+		{
+			Bytes += static_cast<int64>(Value.Size()) * sizeof(TSharedPtr<FJsonValue>);
+			for (const FValue& Element : Value.GetArray())
+			{
+				Bytes += EngineValues(Element);
+			}
+		}
+		else if (Value.IsObject())
+		{
+			for (const auto& Member : Value.GetObject())
+			{
+				Bytes += MemberBytes + (static_cast<int64>(Member.name.GetStringLength()) + 1) * sizeof(TCHAR) +
+						 EngineValues(Member.value);
+			}
+		}
+		return Bytes;
+	}
+
+private:
+	FStructWalk& Walk;
+};
+
+/**
+ * Fills structures the way the converter does, for the values an answer holds: objects, arrays, strings, booleans,
+ * enumerators by name and numbers that fit. Anything else is left to the converter, which then fills the whole
+ * structure again: every property this fill wrote, it writes once more.
+ */
+class FQuickFill
+{
+public:
+	explicit FQuickFill(FStructWalk& InWalk) : Walk(InWalk) {}
+
+	bool Struct(const FValue& Object, const UStruct& Struct, void* Data)
+	{
+		return Walk.ForEachMember(Object, Struct,
+								  [this, Data](FProperty& Property, const FValue& Member)
+								  { return Value(Member, Property, Property.ContainerPtrToValuePtr<void>(Data)); });
+	}
+
+private:
 	/** Dispatched on the JSON kind first: most values are strings, which then take one property check. */
 	bool Value(const FValue& Value, FProperty& Property, void* Dest)
 	{
@@ -477,9 +581,7 @@ private:
 		return true;
 	}
 
-	std::deque<FKnownStruct> KnownStructs;
-	/** The members found for each structure being filled, innermost last. */
-	std::vector<const FValue*> LastMembers;
+	FStructWalk& Walk;
 };
 } // namespace
 
@@ -568,18 +670,48 @@ bool FVantJsonAnswerReader::Read(FString&& Text)
 	return true;
 }
 
-bool FVantJsonAnswerReader::Decode(const UStruct* Struct, void* OutStruct, const FString& SelectedRootField) const
+namespace
+{
+/** False after the Error when filling the structure, with the engine's values when they are built, takes more. */
+bool FitsBudget(int64 Bytes, int64 MaxDecodedBytes)
+{
+	if (Bytes <= MaxDecodedBytes)
+	{
+		return true;
+	}
+	UE_LOG(LogTemp, Error,
+		   TEXT("GraphQL response would take %lld bytes when decoded, more than MaxGraphQLResponseDecodeSize (%lld bytes)."),
+		   static_cast<long long>(Bytes), static_cast<long long>(MaxDecodedBytes));
+	return false;
+}
+} // namespace
+
+EVantAnswerDecode FVantJsonAnswerReader::Decode(const UStruct* Struct, void* OutStruct, const FString& SelectedRootField,
+												int64 MaxDecodedBytes) const
 {
 	check(Document && Document->Data != nullptr && Struct != nullptr && OutStruct != nullptr);
 	const FValue& Data = *Document->Data;
+	FStructWalk Walk;
+	FDecodedSize Size(Walk);
 	if (SelectedRootField.IsEmpty())
 	{
-		if (FQuickFill().Struct(Data, *Struct, OutStruct))
+		const int64 StructureBytes = Size.Struct(Data, *Struct);
+		if (!FitsBudget(StructureBytes, MaxDecodedBytes))
 		{
-			return true;
+			return EVantAnswerDecode::OverBudget;
+		}
+		if (FQuickFill(Walk).Struct(Data, *Struct, OutStruct))
+		{
+			return EVantAnswerDecode::Decoded;
+		}
+		if (!FitsBudget(StructureBytes + FDecodedSize::EngineValues(Data), MaxDecodedBytes))
+		{
+			return EVantAnswerDecode::OverBudget;
 		}
 		return FJsonObjectConverter::JsonObjectToUStruct(ToJsonValue(Data)->AsObject().ToSharedRef(), Struct, OutStruct,
-														 0, 0, false, nullptr, nullptr);
+														 0, 0, false, nullptr, nullptr)
+				   ? EVantAnswerDecode::Decoded
+				   : EVantAnswerDecode::Failed;
 	}
 
 	const FProperty* OnlyProperty = nullptr;
@@ -596,7 +728,14 @@ bool FVantJsonAnswerReader::Decode(const UStruct* Struct, void* OutStruct, const
 	const TSharedRef<FJsonObject> Selected = MakeShared<FJsonObject>();
 	if (const FValue* Value = FindMember(Data, SelectedRootField))
 	{
+		const int64 Bytes = Value->IsNull() ? 0 : Size.Value(*Value, *OnlyProperty) + FDecodedSize::EngineValues(*Value);
+		if (!FitsBudget(Bytes, MaxDecodedBytes))
+		{
+			return EVantAnswerDecode::OverBudget;
+		}
 		Selected->SetField(OnlyProperty->GetName(), ToJsonValue(*Value));
 	}
-	return FJsonObjectConverter::JsonObjectToUStruct(Selected, Struct, OutStruct, 0, 0, false, nullptr, nullptr);
+	return FJsonObjectConverter::JsonObjectToUStruct(Selected, Struct, OutStruct, 0, 0, false, nullptr, nullptr)
+			   ? EVantAnswerDecode::Decoded
+			   : EVantAnswerDecode::Failed;
 }

@@ -5,6 +5,16 @@
 
 #include <memory>
 
+/** What a decode came to. */
+enum class EVantAnswerDecode : uint8
+{
+	Decoded,
+	/** The data does not fit the structure; the converter's log line says why. */
+	Failed,
+	/** Filling the structure would allocate more than allowed; nothing was allocated for it, and an Error says so. */
+	OverBudget,
+};
+
 /**
  * Reads a GraphQL answer in place and fills answer structures from its "data" without the engine's value tree. It
  * accepts the texts FJsonSerializer accepts, and fills by the rules of FJsonObjectConverter::JsonObjectToUStruct with
@@ -27,10 +37,12 @@ public:
 
 	/**
 	 * Fills OutStruct from "data" by name when SelectedRootField is empty; otherwise fills Struct's one property from
-	 * the member SelectedRootField of "data", leaving it alone when there is none. False when the converter would
-	 * fail, after its log line. Only after a successful Read.
+	 * the member SelectedRootField of "data", leaving it alone when there is none. Before it allocates, it counts the
+	 * bytes the fill takes (array elements and texts, and the engine's values where the converter needs them) and
+	 * refuses more than MaxDecodedBytes. Only after a successful Read.
 	 */
-	bool Decode(const UStruct* Struct, void* OutStruct, const FString& SelectedRootField) const;
+	EVantAnswerDecode Decode(const UStruct* Struct, void* OutStruct, const FString& SelectedRootField,
+							 int64 MaxDecodedBytes) const;
 
 private:
 	struct FDocument;

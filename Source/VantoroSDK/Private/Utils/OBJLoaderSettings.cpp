@@ -1,0 +1,11 @@
+#include "OBJLoaderSettings.h"
+
+#include "API/ClientSettings.h"
+
+FOBJLoaderSettings FOBJLoaderSettings::Load()
+{
+	FOBJLoaderSettings Settings;
+	GetPositiveVantoroSetting(TEXT("MaxModelFileSize"), Settings.MaxModelFileBytes);
+	GetPositiveVantoroSetting(TEXT("MaxModelTriangles"), Settings.MaxModelTriangles);
+	return Settings;
+}
