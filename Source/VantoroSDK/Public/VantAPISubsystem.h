@@ -218,7 +218,7 @@ private:
 	TArray<TWeakObjectPtr<AAdBase>> RegisteredBOPlacements;
 
 	UPROPERTY()
-	UVantAPICredentials* VantAPICredentials = nullptr;
+	TObjectPtr<UVantAPICredentials> VantAPICredentials;
 
 	FString Username;
 	FString Email;

@@ -3,7 +3,9 @@
 #include "Misc/CString.h"
 #include "Utils/OBJLoader.h"
 
+THIRD_PARTY_INCLUDES_START
 #include <fast_float/fast_float.h>
+THIRD_PARTY_INCLUDES_END
 
 #include <cmath>
 #include <cstring>

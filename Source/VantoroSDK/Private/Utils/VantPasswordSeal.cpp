@@ -5,8 +5,10 @@
 #include "Misc/Base64.h"
 #include "Misc/Paths.h"
 
+THIRD_PARTY_INCLUDES_START
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+THIRD_PARTY_INCLUDES_END
 
 #include <fcntl.h>
 #include <sys/stat.h>
