@@ -149,7 +149,7 @@ bool IsSuccessfulResponse(const FHttpResponsePtr& Response, bool bWasSuccessful)
 		return false;
 	}
 	const int32 ResponseCode = Response->GetResponseCode();
-	return ResponseCode >= 200 && ResponseCode <= 299 && Response->GetContentLength() != 0;
+	return ResponseCode >= 200 && ResponseCode <= 299 && Response->GetContent().Num() > 0;
 }
 } // namespace
 
