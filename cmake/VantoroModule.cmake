@@ -29,14 +29,15 @@ function(vantoro_find_reflected_headers OUT_VAR)
 	set(${OUT_VAR} ${Reflected} PARENT_SCOPE)
 endfunction()
 
-# vantoro_generate_reflection(<Target> MODULE <Name> HEADERS <Header>... INCLUDE_ROOTS <Dir>...)
+# vantoro_generate_reflection(<Target> MODULE <Name> HEADERS <Header>... INCLUDE_ROOTS <Dir>... [ENGINE_MODULE])
 #
 # Runs the header tool over the headers at build time, in one command per module, like the engine's build: it writes
 # <Header>.generated.h and <Header>.gen.cpp for each header and <Name>.init.gen.cpp (the package "/Script/<Name>")
 # into ${CMAKE_CURRENT_BINARY_DIR}/Generated/<Name>/, a public include folder of the target, and compiles the .gen.cpp
 # files into it. Editing a header or the tool runs it again; it rewrites only files whose content changed.
+# ENGINE_MODULE holds the module to the rules of the engine's own modules and engine-installed plug-ins.
 function(vantoro_generate_reflection TARGET)
-	cmake_parse_arguments(ARG "" "MODULE" "HEADERS;INCLUDE_ROOTS" ${ARGN})
+	cmake_parse_arguments(ARG "ENGINE_MODULE" "MODULE" "HEADERS;INCLUDE_ROOTS" ${ARGN})
 	set(OutputDir ${CMAKE_CURRENT_BINARY_DIR}/Generated/${ARG_MODULE})
 	set(Sources ${OutputDir}/${ARG_MODULE}.init.gen.cpp)
 	set(Outputs ${Sources})
@@ -62,6 +63,9 @@ function(vantoro_generate_reflection TARGET)
 	foreach(Root ${ARG_INCLUDE_ROOTS})
 		list(APPEND RootArgs --include-root ${Root})
 	endforeach()
+	if(ARG_ENGINE_MODULE)
+		list(APPEND RootArgs --engine-module)
+	endif()
 	add_custom_command(
 		OUTPUT ${Outputs}
 		COMMAND $<TARGET_FILE:HeaderTool> --module ${ARG_MODULE} --package /Script/${ARG_MODULE} --output ${OutputDir}
@@ -119,8 +123,15 @@ function(vantoro_add_module NAME)
 	file(GLOB_RECURSE Headers CONFIGURE_DEPENDS ${ARG_DIR}/Public/*.h ${ARG_DIR}/Private/*.h)
 	vantoro_find_reflected_headers(Reflected ${Headers})
 	if(Reflected)
+		# The stand-in's modules are engine modules, and the plug-in is built as installed with the engine (as a
+		# marketplace plug-in is); a game's modules (the showcase) are not.
+		set(EngineModule)
+		file(RELATIVE_PATH ModulePath ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+		if(ModulePath MATCHES "^(Engine|Source)/")
+			set(EngineModule ENGINE_MODULE)
+		endif()
 		vantoro_generate_reflection(${NAME} MODULE ${NAME} HEADERS ${Reflected}
-			INCLUDE_ROOTS ${ARG_DIR}/Public ${ARG_DIR}/Private)
+			INCLUDE_ROOTS ${ARG_DIR}/Public ${ARG_DIR}/Private ${EngineModule})
 	endif()
 	# A module on the object system can gain reflected headers at any edit; its other headers are watched so that the
 	# next build configures again and picks them up.

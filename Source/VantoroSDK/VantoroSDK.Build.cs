@@ -20,11 +20,18 @@ public class VantoroSDK : ModuleRules
 				"WebBrowserWidget",
 				"MediaAssets",
 				"ProceduralMeshComponent",
-				"OpenSSL",
 			}
 		);
 
-		// Answers are read in place with RapidJSON, the engine's third-party copy.
-		PrivateDependencyModuleNames.Add("RapidJSON");
+		// Only the sources use these; no public header includes them. Request signatures use OpenSSL, and answers are
+		// read in place with RapidJSON, both the engine's third-party copies, included as <openssl/...> and
+		// <rapidjson/...> from their modules' include roots.
+		PrivateDependencyModuleNames.AddRange(
+			new string[]
+			{
+				"OpenSSL",
+				"RapidJSON",
+			}
+		);
 	}
 }

@@ -239,7 +239,7 @@ private:
 	TArray<TWeakObjectPtr<AAdBase>> RegisteredBOPlacements;
 
 	UPROPERTY()
-	UVantAPICredentials* VantAPICredentials = nullptr;
+	TObjectPtr<UVantAPICredentials> VantAPICredentials;
 
 	FString Username;
 	FString Email;

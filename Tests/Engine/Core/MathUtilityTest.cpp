@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -19,28 +20,34 @@ protected:
 };
 } // namespace
 
-TEST_F(MathRandTest, FollowsTheDocumentedGenerator)
+// Rand is the C library's rand(), seeded by RandInit as srand() seeds it, over its whole range.
+TEST_F(MathRandTest, IsTheCLibraryGenerator)
 {
-	FMath::RandInit(1);
-	const int32 Expected[] = {16838, 5758, 10113, 17515, 31051};
+	srand(77);
+	std::vector<int32> Expected;
+	for (int32 Index = 0; Index < 16; ++Index)
+	{
+		Expected.push_back(rand());
+	}
+	FMath::RandInit(77);
 	for (const int32 Value : Expected)
 	{
 		EXPECT_EQ(FMath::Rand(), Value);
 	}
-}
 
-TEST_F(MathRandTest, CoversExactlyFifteenBits)
-{
 	FMath::RandInit(20240611);
-	std::vector<int32> Counts(32768, 0);
-	for (int32 Index = 0; Index < (1 << 20); ++Index)
+	int32 Highest = 0;
+	for (int32 Index = 0; Index < (1 << 16); ++Index)
 	{
 		const int32 Value = FMath::Rand();
 		ASSERT_GE(Value, 0);
-		ASSERT_LE(Value, 32767);
-		++Counts[Value];
+		ASSERT_LE(Value, RAND_MAX);
+		Highest = std::max(Highest, Value);
 	}
-	EXPECT_EQ(std::count(Counts.begin(), Counts.end(), 0), 0) << "every value from 0 to 32767 is drawn";
+	if (RAND_MAX > 32767)
+	{
+		EXPECT_GT(Highest, 32767) << "draws are not limited to 15 bits where the library's range is wider";
+	}
 }
 
 TEST_F(MathRandTest, SameSeedGivesTheSameSequence)
@@ -77,9 +84,9 @@ TEST_F(MathRandTest, RandHelperStaysBelowItsBoundAndReachesEveryValue)
 			Lowest = std::min(Lowest, Value);
 			Highest = std::max(Highest, Value);
 		}
-		EXPECT_EQ(Lowest, 0) << Bound;
 		if (Bound <= 1000)
 		{
+			EXPECT_EQ(Lowest, 0) << Bound;
 			EXPECT_EQ(Highest, Bound - 1) << Bound;
 		}
 	}
@@ -108,13 +115,11 @@ TEST_F(MathRandTest, RandRangeIncludesBothEnds)
 TEST_F(MathRandTest, FloatDrawsStayInTheirRanges)
 {
 	FMath::RandInit(3);
-	float Highest = 0.0f;
 	for (int32 Index = 0; Index < (1 << 16); ++Index)
 	{
 		const float Unit = FMath::FRand();
 		ASSERT_GE(Unit, 0.0f);
 		ASSERT_LE(Unit, 1.0f);
-		Highest = std::max(Highest, Unit);
 		const double Ranged = FMath::FRandRange(2.0, 4.0);
 		ASSERT_GE(Ranged, 2.0);
 		ASSERT_LE(Ranged, 4.0);
@@ -122,7 +127,6 @@ TEST_F(MathRandTest, FloatDrawsStayInTheirRanges)
 		ASSERT_GE(RangedFloat, -1.0f);
 		ASSERT_LE(RangedFloat, 0.0f);
 	}
-	EXPECT_EQ(Highest, 1.0f) << "32767 maps to exactly 1";
 }
 
 TEST_F(MathRandTest, ConcurrentDrawsShareOneSequenceWithoutLosingSteps)
@@ -185,7 +189,9 @@ TEST_F(MathRandTest, SRandIsSeededSeparately)
 		ASSERT_LT(Value, 1.0f);
 		First.push_back(Value);
 	}
-	EXPECT_EQ(FMath::Rand(), 16838) << "SRand does not advance Rand";
+	const int32 FirstRand = FMath::Rand();
+	FMath::RandInit(1);
+	EXPECT_EQ(FMath::Rand(), FirstRand) << "SRand does not advance Rand";
 	FMath::SRandInit(17);
 	for (const float Expected : First)
 	{

@@ -82,7 +82,7 @@ TEST_P(HttpBodyCapTest, BodyPastTheCapFailsTheRequest)
 			  Case.bSucceeds ? EHttpFailureReason::None : EHttpFailureReason::Other);
 	if (Case.bSucceeds)
 	{
-		EXPECT_EQ(Outcome->Response->GetContentLength(), static_cast<uint64>(Cap));
+		EXPECT_EQ(Outcome->Response->GetContent().Num(), Cap);
 	}
 }
 

@@ -62,6 +62,8 @@ struct FAnswerCase
 	FHttpTestResponse Answer;
 	int32 ExpectedCode;
 	std::string ExpectedBody;
+	/** The Content-Length header's value: none comes with a chunked answer or one that ends at the close. */
+	uint64 ExpectedContentLength;
 };
 
 class HttpAnswerTest : public testing::TestWithParam<FAnswerCase>
@@ -88,7 +90,7 @@ TEST_P(HttpAnswerTest, ArrivesUnchangedExactlyOnceAfterProcessRequest)
 	ASSERT_TRUE(Outcome->Response.IsValid());
 	EXPECT_EQ(Outcome->Response->GetResponseCode(), Case.ExpectedCode);
 	EXPECT_EQ(ToString(Outcome->Response->GetContent()), Case.ExpectedBody);
-	EXPECT_EQ(Outcome->Response->GetContentLength(), Case.ExpectedBody.size());
+	EXPECT_EQ(Outcome->Response->GetContentLength(), Case.ExpectedContentLength);
 	EXPECT_EQ(ToUtf8(Outcome->Response->GetURL()), Server.GetUrl("/answer"));
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Succeeded);
 	EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::None);
@@ -102,19 +104,19 @@ TEST_P(HttpAnswerTest, ArrivesUnchangedExactlyOnceAfterProcessRequest)
 
 INSTANTIATE_TEST_SUITE_P(
 	Answers, HttpAnswerTest,
-	testing::Values(FAnswerCase{"Ok", FHttpTestResponse::Text(200, "plain answer"), 200, "plain answer"},
-					FAnswerCase{"ServerError", FHttpTestResponse::Text(500, "it broke"), 500, "it broke"},
-					FAnswerCase{"NotFound", FHttpTestResponse::Text(404, ""), 404, ""},
+	testing::Values(FAnswerCase{"Ok", FHttpTestResponse::Text(200, "plain answer"), 200, "plain answer", 12},
+					FAnswerCase{"ServerError", FHttpTestResponse::Text(500, "it broke"), 500, "it broke", 8},
+					FAnswerCase{"NotFound", FHttpTestResponse::Text(404, ""), 404, "", 0},
 					FAnswerCase{"Redirect", WithHeader(FHttpTestResponse::Text(302, "moved"), "Location", "/elsewhere"),
-								302, "moved"},
-					FAnswerCase{"NoContent", FHttpTestResponse::Text(204, ""), 204, ""},
-					FAnswerCase{"UnusualStatus", FHttpTestResponse::Text(299, "odd"), 299, "odd"},
-					FAnswerCase{"BinaryBody", FHttpTestResponse::Text(200, BinaryBody), 200, BinaryBody},
+								302, "moved", 5},
+					FAnswerCase{"NoContent", FHttpTestResponse::Text(204, ""), 204, "", 0},
+					FAnswerCase{"UnusualStatus", FHttpTestResponse::Text(299, "odd"), 299, "odd", 3},
+					FAnswerCase{"BinaryBody", FHttpTestResponse::Text(200, BinaryBody), 200, BinaryBody, 15},
 					FAnswerCase{"ChunkedBody", Chunked(FHttpTestResponse::Text(200, Pattern(300 * 1024))), 200,
-								Pattern(300 * 1024)},
+								Pattern(300 * 1024), 0},
 					FAnswerCase{"ClosedAfterBody",
 								Raw("HTTP/1.1 200 OK\r\nConnection: close\r\nX-Raw: yes\r\n\r\nuntil the end"), 200,
-								"until the end"}),
+								"until the end", 0}),
 	[](const testing::TestParamInfo<FAnswerCase>& Info) { return std::string(Info.param.Name); });
 
 // Every failure completes once, later, with no response.

@@ -147,6 +147,62 @@ TEST(HeaderToolGoldenTest, RunWritesOnlyChangedFilesAndRemovesStaleOnes)
 	EXPECT_TRUE(fs::exists(Output / "Notes.txt"));
 }
 
+// An engine module, or a plug-in installed with the engine, must give every function that Blueprints can call or
+// implement a Category; other modules need not.
+TEST(HeaderToolGoldenTest, EngineModulesNeedACategoryOnBlueprintFunctions)
+{
+	FScratchDir Scratch;
+	const fs::path Header = Scratch.Path / "Actions.h";
+	auto Run = [&](const std::string& Specifiers, bool bEngineModule, std::string& OutErrors)
+	{
+		WriteText(Header, "#pragma once\n#include \"Actions.generated.h\"\nUCLASS()\nclass UActions : public UObject\n{\n"
+						  "\tGENERATED_BODY()\n\n\tUFUNCTION(" +
+							  Specifiers + ")\n\tvoid Run();\n};\n");
+		std::vector<std::string> Args = {"--module",		 "Actions", "--package", "/Script/Actions",
+										 "--output",		 (Scratch.Path / "Generated").string(),
+										 "--include-root", Scratch.Path.string(),  Header.string()};
+		if (bEngineModule)
+		{
+			Args.insert(Args.begin(), "--engine-module");
+		}
+		std::ostringstream Errors;
+		const int ExitCode = RunHeaderTool(Args, Errors);
+		OutErrors = Errors.str();
+		return ExitCode;
+	};
+	struct FCase
+	{
+		std::string Specifiers;
+		bool bNeedsCategory;
+	};
+	const FCase Cases[] = {
+		{"BlueprintCallable", true},
+		{"BlueprintPure", true},
+		{"BlueprintImplementableEvent", true},
+		{"BlueprintNativeEvent", true},
+		{"BlueprintCallable, Category = \"Actions\"", false},
+		{"BlueprintImplementableEvent, Category = \"Actions\"", false},
+		{"", false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Specifiers);
+		std::string Errors;
+		EXPECT_EQ(Run(Case.Specifiers, false, Errors), 0) << Errors;
+		const int ExitCode = Run(Case.Specifiers, true, Errors);
+		if (Case.bNeedsCategory)
+		{
+			EXPECT_EQ(ExitCode, 1);
+			EXPECT_EQ(Errors, Header.string() + ":9: error: An explicit Category specifier is required for Blueprint "
+												"accessible functions in an Engine module ('Run')\n");
+		}
+		else
+		{
+			EXPECT_EQ(ExitCode, 0) << Errors;
+		}
+	}
+}
+
 TEST(HeaderToolGoldenTest, CommandLineMistakesPrintUsage)
 {
 	FScratchDir Scratch;

@@ -153,7 +153,7 @@ TEST(WidgetComponentTest, RedrawTimeDelaysTheFirstDraw)
 TEST(WidgetComponentTest, ManualRedrawDrawsOnlyWhenAsked)
 {
 	FPanelScene Panel;
-	Panel.Component->SetManualRedraw(true);
+	Panel.Component->SetManuallyRedraw(true);
 	Panel.Component->SetBackgroundColor(FLinearColor(1.f, 0.f, 0.f, 1.f));
 	Panel.Host.BeginPlay();
 	Panel.Host.Tick(0.1f);
@@ -196,7 +196,7 @@ TEST(WidgetComponentTest, RecordsItsUsersCallsInOrder)
 	Component->SetTickMode(ETickMode::Enabled);
 	Component->SetTickWhenOffscreen(true);
 	Component->SetRedrawTime(2.f);
-	Component->SetManualRedraw(false);
+	Component->SetManuallyRedraw(false);
 	Component->SetWindowVisibility(EWindowVisibility::Visible);
 	Component->SetDrawSize(FVector2D(300.0, 250.0));
 	Component->RequestRenderUpdate();
@@ -206,7 +206,7 @@ TEST(WidgetComponentTest, RecordsItsUsersCallsInOrder)
 
 	const TArray<FWidgetComponentCall> Expected = {
 		{FName(TEXT("SetTickMode")), TEXT("Enabled")},		   {FName(TEXT("SetTickWhenOffscreen")), TEXT("true")},
-		{FName(TEXT("SetRedrawTime")), TEXT("2.0")},		   {FName(TEXT("SetManualRedraw")), TEXT("false")},
+		{FName(TEXT("SetRedrawTime")), TEXT("2.0")},		   {FName(TEXT("SetManuallyRedraw")), TEXT("false")},
 		{FName(TEXT("SetWindowVisibility")), TEXT("Visible")}, {FName(TEXT("SetDrawSize")), TEXT("300x250")},
 		{FName(TEXT("RequestRenderUpdate")), FString()},	   {FName(TEXT("RequestRedraw")), FString()},
 		{FName(TEXT("SetWidgetSpace")), TEXT("Screen")},	   {FName(TEXT("SetWidget")), TEXT("None")},
@@ -215,7 +215,7 @@ TEST(WidgetComponentTest, RecordsItsUsersCallsInOrder)
 	EXPECT_TRUE(Component->GetTickWhenOffscreen());
 	EXPECT_FLOAT_EQ(Component->GetRedrawTime(), 2.f);
 	EXPECT_FALSE(Component->GetManuallyRedraw());
-	EXPECT_EQ(Component->GetWindowVisibility(), EWindowVisibility::Visible);
+	EXPECT_EQ(Component->GetWindowVisiblility(), EWindowVisibility::Visible);
 	EXPECT_EQ(Component->GetWidgetSpace(), EWidgetSpace::Screen);
 }
 

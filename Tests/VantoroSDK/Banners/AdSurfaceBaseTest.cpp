@@ -97,7 +97,7 @@ TEST_F(AdSurfaceBaseTest, WidgetComponentSettings)
 	EXPECT_EQ(Calls[0], (FWidgetComponentCall{FName(TEXT("SetTickMode")), TEXT("Enabled")}));
 	EXPECT_EQ(Calls[1].Function, FName(TEXT("SetTickWhenOffscreen")));
 	EXPECT_EQ(Calls[2], (FWidgetComponentCall{FName(TEXT("SetRedrawTime")), TEXT("2.0")}));
-	EXPECT_EQ(Calls[3].Function, FName(TEXT("SetManualRedraw")));
+	EXPECT_EQ(Calls[3].Function, FName(TEXT("SetManuallyRedraw")));
 	EXPECT_TRUE(Surface->PrimaryActorTick.bCanEverTick);
 }
 
@@ -111,7 +111,7 @@ TEST_F(AdSurfaceBaseTest, BeginPlayShowsTheWindowWithOrWithoutABrowser)
 
 	for (AAdSurfaceBase* Surface : {WithBrowser, WithoutWidget})
 	{
-		EXPECT_EQ(Surface->WidgetComponent->GetWindowVisibility(), EWindowVisibility::Visible);
+		EXPECT_EQ(Surface->WidgetComponent->GetWindowVisiblility(), EWindowVisibility::Visible);
 		EXPECT_TRUE(Surface->WidgetComponent->GetVisibleFlag());
 	}
 	UWebBrowser* Browser = BrowserOf(*WithBrowser);

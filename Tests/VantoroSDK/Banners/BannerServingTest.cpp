@@ -253,6 +253,54 @@ TEST_F(BannerServingTest, AReplacedImageTakesNoSampleUnderItsViewAfterwards)
 	}
 }
 
+// Of a batch entry's ads a surface that is not global shows each equally often, on every platform's RAND_MAX; a
+// global one always shows the first.
+TEST_F(BannerServingTest, BatchPickIsSpreadOverTheAds)
+{
+	APlaneBannerAd* Plane = SpawnPlane();
+	ADecalBannerAd* Decal = SpawnDecal();
+	constexpr int32 NumAds = 4;
+	constexpr int32 NumBatches = 400;
+	auto BatchFor = [](const char* SurfaceId)
+	{
+		FBatchServeAdResponse Response;
+		FBatchServeAdData& Entry = Response.BatchServeAd[Response.BatchServeAd.AddDefaulted()];
+		Entry.AdSurfaceId = ToF(SurfaceId);
+		for (int32 Index = 0; Index < NumAds; ++Index)
+		{
+			const std::string Id = "ad-" + std::to_string(Index);
+			Entry.Ads.Add(ServeAdDataOf({Id, SurfaceId, "", "v-" + Id, "<p>" + Id + "</p>"}));
+		}
+		return Response;
+	};
+	const FBatchServeAdResponse HallBatch = BatchFor("hall-1");
+	const FBatchServeAdResponse WallBatch = BatchFor("wall-1");
+	TMap<FString, int32> PlaneCounts;
+	TMap<FString, int32> DecalCounts;
+	for (int32 Round = 0; Round < NumBatches; ++Round)
+	{
+		Subsystem()->OnBatchServeAdResponseDelegate.Broadcast(HallBatch, true);
+		Subsystem()->OnBatchServeAdResponseDelegate.Broadcast(WallBatch, true);
+		++PlaneCounts.FindOrAdd(Plane->GetServeAdData().AdId);
+		++DecalCounts.FindOrAdd(Decal->GetServeAdData().AdId);
+	}
+	for (int32 Index = 0; Index < NumAds; ++Index)
+	{
+		const FString Id = ToF("ad-" + std::to_string(Index));
+		// A fair pick shows each ad 100 times in 400, give or take 9; 60 is far outside chance.
+		EXPECT_GT(PlaneCounts.FindRef(Id), 60) << Index;
+		EXPECT_GT(DecalCounts.FindRef(Id), 60) << Index;
+	}
+
+	Table->FindRow<FAdSurface>(FName(TEXT("Hall")), FString())->isGlobal = true;
+	APlaneBannerAd* Global = SpawnPlane();
+	for (int32 Round = 0; Round < 20; ++Round)
+	{
+		Subsystem()->OnBatchServeAdResponseDelegate.Broadcast(HallBatch, true);
+		EXPECT_EQ(Global->GetServeAdData().AdId, TEXT("ad-0"));
+	}
+}
+
 // The decal shows and measures both images and pages that it asked for itself.
 TEST_F(BannerServingTest, DecalShowsImagesAndPages)
 {

@@ -1,7 +1,7 @@
 #include "Utils/VantHelperFunc.h"
 
 #include "API/Data/VantAPICredentials.h"
-#include "GenericPlatform/GenericPlatformMisc.h"
+#include "HAL/PlatformMisc.h"
 #include "Internationalization/Internationalization.h"
 #include "UObject/Class.h"
 
@@ -144,13 +144,14 @@ class ServeAdSignalsTest : public ::testing::Test
 protected:
 	~ServeAdSignalsTest() override
 	{
-		FGenericPlatformMisc::SetOverrides(FPlatformMiscOverrides());
+		FPlatformMisc::SetOverrides(FPlatformMiscOverrides());
 		FInternationalization::Get().SetCurrentCulture(PreviousCulture);
 	}
 
 	FCultureRef PreviousCulture = FInternationalization::Get().GetCurrentCulture();
 };
 
+// The answers are the platform's (FPlatformMisc), not the generic fallbacks that it hides.
 TEST_F(ServeAdSignalsTest, FillsEveryFieldFromThePlatform)
 {
 	FPlatformMiscOverrides Overrides;
@@ -159,7 +160,7 @@ TEST_F(ServeAdSignalsTest, FillsEveryFieldFromThePlatform)
 	Overrides.DefaultDeviceProfileName = FString(TEXT("Windows"));
 	Overrides.OSVersionLabel = FString(TEXT("Windows 11"));
 	Overrides.OSSubVersionLabel = FString(TEXT("10.0.22631"));
-	FGenericPlatformMisc::SetOverrides(Overrides);
+	FPlatformMisc::SetOverrides(Overrides);
 	FInternationalization::Get().SetCurrentCulture(
 		MakeShared<FCulture, ESPMode::ThreadSafe>(TEXT("de-DE"), TEXT("German (Germany)")));
 
@@ -193,7 +194,7 @@ TEST_F(ServeAdSignalsTest, ReplacesOnlyTheEmptyAnswersTheRulesName)
 		Overrides.DefaultDeviceProfileName = FString(TEXT("Linux"));
 		Overrides.OSVersionLabel = FString(TEXT("Debian GNU/Linux 12"));
 		Overrides.OSSubVersionLabel = FString();
-		FGenericPlatformMisc::SetOverrides(Overrides);
+		FPlatformMisc::SetOverrides(Overrides);
 
 		const FServeAdSignalsInput Signals = VantHelperFunc::GetServeAdSignals(FString());
 		EXPECT_EQ(Signals.connectionType, Expected) << static_cast<int>(Status);

@@ -11,10 +11,12 @@
 #include "ClientSettings.h"
 #include "Json/VantJsonAnswerReader.h"
 
+THIRD_PARTY_INCLUDES_START
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+THIRD_PARTY_INCLUDES_END
 
 #include <memory>
 #include <string>

@@ -53,14 +53,15 @@ void VantAPIClient::LoadAPIConfig()
 {
 	FSoftObjectPath AssetPath;
 	AssetPath.SetPath(CredentialsAssetPath);
-	Config = Cast<UVantAPICredentials>(AssetPath.TryLoad());
-	if (Config == nullptr)
+	UVantAPICredentials* Credentials = Cast<UVantAPICredentials>(AssetPath.TryLoad());
+	Config = Credentials;
+	if (Credentials == nullptr)
 	{
 		UE_LOG(LogTemp, Error, TEXT("Failed to load Data Asset."));
 		return;
 	}
-	APIKey = Config->APIKey;
-	PrivateKey = Config->PrivateKey;
-	Env = Config->Env;
+	APIKey = Credentials->APIKey;
+	PrivateKey = Credentials->PrivateKey;
+	Env = Credentials->Env;
 	UE_LOG(LogTemp, Log, TEXT("Data Asset loaded successfully!"));
 }

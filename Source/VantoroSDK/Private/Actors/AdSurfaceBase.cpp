@@ -31,7 +31,7 @@ AAdSurfaceBase::AAdSurfaceBase()
 	WidgetComponent->SetTickMode(ETickMode::Enabled);
 	WidgetComponent->SetTickWhenOffscreen(true);
 	WidgetComponent->SetRedrawTime(2.0f);
-	WidgetComponent->SetManualRedraw(false);
+	WidgetComponent->SetManuallyRedraw(false);
 }
 
 void AAdSurfaceBase::BeginPlay()

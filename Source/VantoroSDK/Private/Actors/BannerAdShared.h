@@ -15,8 +15,8 @@ struct FBannerAdShared
 	/** Looks the subsystem up and, when there is one, binds the serve handlers and registers the surface. */
 	template <typename TBanner> static void Register(TBanner* Banner)
 	{
-		Banner->VantAPISubsystem = UVantAPISubsystem::Get(Banner);
-		UVantAPISubsystem* Subsystem = Banner->VantAPISubsystem;
+		UVantAPISubsystem* Subsystem = UVantAPISubsystem::Get(Banner);
+		Banner->VantAPISubsystem = Subsystem;
 		if (Subsystem == nullptr)
 		{
 			return;
@@ -29,7 +29,7 @@ struct FBannerAdShared
 
 	template <typename TBanner> static void Unregister(TBanner* Banner)
 	{
-		UVantAPISubsystem* Subsystem = Banner->VantAPISubsystem;
+		UVantAPISubsystem* Subsystem = Banner->VantAPISubsystem.Get();
 		if (Subsystem == nullptr)
 		{
 			return;
@@ -78,7 +78,8 @@ struct FBannerAdShared
 		{
 			return 0;
 		}
-		const float Fraction = static_cast<float>(FMath::Rand()) / 32767.f;
+		// A 15-bit draw on every platform: Rand alone spans RAND_MAX, which is 2^31 - 1 outside MSVC.
+		const float Fraction = static_cast<float>(FMath::RandRange(0, 32767)) / 32767.f;
 		return FMath::Min(static_cast<int32>(Fraction * static_cast<float>(AdCount)), AdCount - 1);
 	}
 

@@ -1,5 +1,6 @@
 #include "Actors/BrandedObjectPlacement.h"
 
+#include "AdMaterialParameter.h"
 #include "BrandedObjectPlacementFit.h"
 #include "BrandedPlacementShared.h"
 #include "Components/BoxComponent.h"
@@ -111,7 +112,7 @@ void ABrandedObjectPlacement::OnBrandedObjectServedResponse(const FString& ObjFi
 	ObjTexture = LoadTextureFromDisk(TextureFilePath);
 	if (ObjTexture != nullptr && MaterialInstance != nullptr)
 	{
-		MaterialInstance->SetTextureParameterValue(TEXT("Texture"), ObjTexture);
+		MaterialInstance->SetTextureParameterValue(AdTextureParameterName, ObjTexture);
 	}
 
 	FitObjectInBoundingBox();

@@ -1,5 +1,6 @@
 #include "Actors/BrandedObjectPlacement2D.h"
 
+#include "AdMaterialParameter.h"
 #include "BrandedObjectPlacementFit.h"
 #include "BrandedPlacementShared.h"
 #include "Components/BoxComponent.h"
@@ -97,7 +98,7 @@ void ABrandedObjectPlacement2D::OnBrandedObjectServedResponse([[maybe_unused]] c
 	ObjTexture = Texture;
 	if (MaterialInstance != nullptr)
 	{
-		MaterialInstance->SetTextureParameterValue(TEXT("Texture"), ObjTexture);
+		MaterialInstance->SetTextureParameterValue(AdTextureParameterName, ObjTexture);
 	}
 
 	FitObjectInBoundingBox();

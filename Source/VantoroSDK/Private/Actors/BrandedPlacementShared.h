@@ -29,25 +29,25 @@ struct FBrandedPlacementShared
 
 	template <typename TPlacement> static void Register(TPlacement* Placement)
 	{
-		Placement->Subsystem = UVantAPISubsystem::Get(Placement);
-		if (Placement->Subsystem == nullptr)
+		UVantAPISubsystem* Subsystem = UVantAPISubsystem::Get(Placement);
+		Placement->Subsystem = Subsystem;
+		if (Subsystem == nullptr)
 		{
 			return;
 		}
-		Placement->Subsystem->OnServeBrandedObjectDelegate.AddDynamic(Placement,
-																	  &TPlacement::OnBrandedObjectServedResponse);
-		Placement->Subsystem->RegisterBOPlacement(Placement);
+		Subsystem->OnServeBrandedObjectDelegate.AddDynamic(Placement, &TPlacement::OnBrandedObjectServedResponse);
+		Subsystem->RegisterBOPlacement(Placement);
 	}
 
 	template <typename TPlacement> static void Unregister(TPlacement* Placement)
 	{
-		if (Placement->Subsystem != nullptr)
+		if (UVantAPISubsystem* Subsystem = Placement->Subsystem.Get())
 		{
-			Placement->Subsystem->UnregisterBOPlacement(Placement);
-			Placement->Subsystem->OnServeBrandedObjectDelegate.RemoveDynamic(
-				Placement, &TPlacement::OnBrandedObjectServedResponse);
-			Placement->Subsystem = nullptr;
+			Subsystem->UnregisterBOPlacement(Placement);
+			Subsystem->OnServeBrandedObjectDelegate.RemoveDynamic(Placement,
+																  &TPlacement::OnBrandedObjectServedResponse);
 		}
+		Placement->Subsystem.Reset();
 	}
 
 	/** Stops tracking a shown record and forgets it with its texture. */
@@ -94,9 +94,9 @@ struct FBrandedPlacementShared
 
 	template <typename TPlacement> static void RequestServe(TPlacement* Placement)
 	{
-		if (Placement->Subsystem != nullptr)
+		if (UVantAPISubsystem* Subsystem = Placement->Subsystem.Get())
 		{
-			Placement->Subsystem->ServeBrandedObject(Placement->AdPlacementId, FString(), FString());
+			Subsystem->ServeBrandedObject(Placement->AdPlacementId, FString(), FString());
 		}
 	}
 };

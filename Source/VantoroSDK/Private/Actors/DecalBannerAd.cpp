@@ -1,5 +1,6 @@
 #include "Actors/DecalBannerAd.h"
 
+#include "AdMaterialParameter.h"
 #include "BannerAdShared.h"
 #include "Components/BoxComponent.h"
 #include "Components/DecalComponent.h"
@@ -13,11 +14,6 @@
 #include "Materials/MaterialInstanceDynamic.h"
 #include "Utils/FileUtils.h"
 #include "VantAPISubsystem.h"
-
-namespace
-{
-const FName TextureParameterName(TEXT("Texture"));
-} // namespace
 
 ADecalBannerAd::ADecalBannerAd()
 {
@@ -88,15 +84,15 @@ void ADecalBannerAd::SetupAd()
 
 void ADecalBannerAd::ServeAd()
 {
-	if (VantAPISubsystem != nullptr)
+	if (UVantAPISubsystem* Subsystem = VantAPISubsystem.Get())
 	{
-		VantAPISubsystem->ServeAd(AdPlacementId, FString(), FString(), FString(), FString());
+		Subsystem->ServeAd(AdPlacementId, FString(), FString(), FString(), FString());
 	}
 }
 
 void ADecalBannerAd::OnAdServeResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful)
 {
-	TakeServeAdResponse(ResponseData, bWasSuccessful, VantAPISubsystem);
+	TakeServeAdResponse(ResponseData, bWasSuccessful, VantAPISubsystem.Get());
 }
 
 void ADecalBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId)
@@ -111,7 +107,7 @@ void ADecalBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId
 	IsAdServed = true;
 	if (ServeAdData.hasOffer)
 	{
-		RequestAdOffers(VantAPISubsystem);
+		RequestAdOffers(VantAPISubsystem.Get());
 	}
 }
 
@@ -173,7 +169,7 @@ void ADecalBannerAd::PutOnDecal(UTexture* InTexture)
 	DecalComponent->SetDecalMaterial(UMaterialInstanceDynamic::Create(Material, this));
 	if (UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(DecalComponent->GetDecalMaterial()))
 	{
-		Instance->SetTextureParameterValue(TextureParameterName, InTexture);
+		Instance->SetTextureParameterValue(AdTextureParameterName, InTexture);
 	}
 }
 
@@ -190,7 +186,7 @@ void ADecalBannerAd::StopServingAd()
 
 void ADecalBannerAd::OnInteract_Implementation(AActor*)
 {
-	ClaimAdOffer(VantAPISubsystem);
+	ClaimAdOffer(VantAPISubsystem.Get());
 }
 
 void ADecalBannerAd::OnBeginFocus_Implementation() {}

@@ -1,5 +1,6 @@
 #include "Actors/PlaneBannerAd.h"
 
+#include "AdMaterialParameter.h"
 #include "BannerAdShared.h"
 #include "Components/BannerVisibilityComponent.h"
 #include "Components/SceneComponent.h"
@@ -12,11 +13,6 @@
 #include "ProceduralMeshComponent.h"
 #include "Utils/FileUtils.h"
 #include "VantAPISubsystem.h"
-
-namespace
-{
-const FName TextureParameterName(TEXT("Texture"));
-} // namespace
 
 APlaneBannerAd::APlaneBannerAd()
 {
@@ -101,16 +97,16 @@ void APlaneBannerAd::CreatePlaneMesh(const int32& Width, int32 Height)
 
 void APlaneBannerAd::ServeAd()
 {
-	if (VantAPISubsystem != nullptr)
+	if (UVantAPISubsystem* Subsystem = VantAPISubsystem.Get())
 	{
 		const FString Resolution = AdSurfaceRow != nullptr ? AdSurfaceRow->ResolutionIab : FString();
-		VantAPISubsystem->ServeAd(AdPlacementId, FString(), FString(), FString(), Resolution);
+		Subsystem->ServeAd(AdPlacementId, FString(), FString(), FString(), Resolution);
 	}
 }
 
 void APlaneBannerAd::OnAdServeResponse(const FServeAdResponse& ResponseData, bool bWasSuccessful)
 {
-	TakeServeAdResponse(ResponseData, bWasSuccessful, VantAPISubsystem);
+	TakeServeAdResponse(ResponseData, bWasSuccessful, VantAPISubsystem.Get());
 }
 
 void APlaneBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId)
@@ -124,7 +120,7 @@ void APlaneBannerAd::OnAdServed(const UTexture2D* AdTexture, const FString& AdId
 	IsAdServed = true;
 	if (ServeAdData.hasOffer)
 	{
-		RequestAdOffers(VantAPISubsystem);
+		RequestAdOffers(VantAPISubsystem.Get());
 	}
 }
 
@@ -194,7 +190,7 @@ void APlaneBannerAd::SetTextureToMaterial(const UTexture2D* InTexture)
 	ProceduralMeshComponent->SetMaterial(0, UMaterialInstanceDynamic::Create(Material, this));
 	if (UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(ProceduralMeshComponent->GetMaterial(0)))
 	{
-		Instance->SetTextureParameterValue(TextureParameterName, const_cast<UTexture2D*>(InTexture));
+		Instance->SetTextureParameterValue(AdTextureParameterName, const_cast<UTexture2D*>(InTexture));
 	}
 }
 
@@ -209,7 +205,7 @@ void APlaneBannerAd::SetRenderTargetToMaterial(UTextureRenderTarget2D* RenderTar
 	ProceduralMeshComponent->SetMaterial(0, UMaterialInstanceDynamic::Create(Material, this));
 	if (UMaterialInstanceDynamic* Instance = Cast<UMaterialInstanceDynamic>(ProceduralMeshComponent->GetMaterial(0)))
 	{
-		Instance->SetTextureParameterValue(TextureParameterName, RenderTarget);
+		Instance->SetTextureParameterValue(AdTextureParameterName, RenderTarget);
 	}
 }
 
@@ -226,7 +222,7 @@ void APlaneBannerAd::StopServingAd()
 
 void APlaneBannerAd::OnInteract_Implementation(AActor*)
 {
-	ClaimAdOffer(VantAPISubsystem);
+	ClaimAdOffer(VantAPISubsystem.Get());
 }
 
 void APlaneBannerAd::OnBeginFocus_Implementation() {}

@@ -15,7 +15,9 @@
 #endif
 
 #if VANTORO_OBJ_FAST_FLOAT
+THIRD_PARTY_INCLUDES_START
 #include <fast_float/fast_float.h>
+THIRD_PARTY_INCLUDES_END
 #endif
 
 #include <cmath>

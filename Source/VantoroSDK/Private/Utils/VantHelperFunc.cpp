@@ -1,7 +1,7 @@
 #include "Utils/VantHelperFunc.h"
 
 #include "API/Data/VantAPICredentials.h"
-#include "GenericPlatform/GenericPlatformMisc.h"
+#include "HAL/PlatformMisc.h"
 #include "Internationalization/Culture.h"
 #include "Internationalization/Internationalization.h"
 #include "Misc/CString.h"
@@ -31,17 +31,17 @@ FServeAdSignalsInput VantHelperFunc::GetServeAdSignals(FString resolution)
 	Signals.resolution = MoveTemp(resolution);
 	Signals.carrier = TEXT("Unknown ()");
 	Signals.connectionType =
-		FGenericPlatformMisc::GetNetworkConnectionStatus() == ENetworkConnectionStatus::Connected ? 1 : 0;
+		FPlatformMisc::GetNetworkConnectionStatus() == ENetworkConnectionStatus::Connected ? 1 : 0;
 	Signals.deviceType = 3;
-	Signals.ifa = FGenericPlatformMisc::GetDeviceId();
+	Signals.ifa = FPlatformMisc::GetDeviceId();
 	if (Signals.ifa.IsEmpty())
 	{
 		Signals.ifa = Unavailable;
 	}
 	Signals.language = FInternationalization::Get().GetCurrentCulture()->GetDisplayName();
-	Signals.make = FGenericPlatformMisc::GetDefaultDeviceProfileName();
+	Signals.make = FPlatformMisc::GetDefaultDeviceProfileName();
 	Signals.model = Signals.make;
-	FGenericPlatformMisc::GetOSVersions(Signals.os, Signals.osv);
+	FPlatformMisc::GetOSVersions(Signals.os, Signals.osv);
 	if (Signals.osv.IsEmpty())
 	{
 		Signals.osv = Signals.os;

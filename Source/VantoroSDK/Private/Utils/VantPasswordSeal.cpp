@@ -7,8 +7,10 @@
 #include "Misc/Paths.h"
 #include "VantOwnerOnlyFile.h"
 
+THIRD_PARTY_INCLUDES_START
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+THIRD_PARTY_INCLUDES_END
 
 #include <memory>
 #include <string>

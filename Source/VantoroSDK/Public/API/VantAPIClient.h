@@ -6,6 +6,7 @@
 #include "API/GameAPI.h"
 #include "API/UserAPI.h"
 #include "Templates/SharedPointer.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 
 /**
  * The service client: one transport and the game and user operations that run over it. Copies share all three, so
@@ -33,7 +34,7 @@ private:
 	TSharedPtr<GameAPI, ESPMode::ThreadSafe> GameApi;
 	TSharedPtr<UserAPI, ESPMode::ThreadSafe> UserApi;
 	/** Not kept alive by the client: read only while the credentials are loaded. */
-	UVantAPICredentials* Config = nullptr;
+	TWeakObjectPtr<UVantAPICredentials> Config;
 	FString APIKey;
 	FString PrivateKey;
 	EAPIEnv Env = EAPIEnv::PROD;

@@ -3,6 +3,7 @@
 #include "API/Data/GameAPIDataStructs.h"
 #include "Actors/AdBase.h"
 #include "CoreMinimal.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "BrandedObjectPlacement.generated.h"
 
 class UBoxComponent;
@@ -82,6 +83,6 @@ private:
 	/** Whether the mesh holds at least one triangle. */
 	bool HasTriangles() const;
 
-	UVantAPISubsystem* Subsystem = nullptr;
+	TWeakObjectPtr<UVantAPISubsystem> Subsystem;
 	FServeBrandedObjectData ServeData;
 };

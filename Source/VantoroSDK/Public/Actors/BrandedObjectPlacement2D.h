@@ -3,6 +3,7 @@
 #include "API/Data/GameAPIDataStructs.h"
 #include "Actors/AdBase.h"
 #include "CoreMinimal.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "BrandedObjectPlacement2D.generated.h"
 
 class UBoxComponent;
@@ -80,6 +81,6 @@ private:
 
 	void FitObjectInBoundingBox();
 
-	UVantAPISubsystem* Subsystem = nullptr;
+	TWeakObjectPtr<UVantAPISubsystem> Subsystem;
 	FServeBrandedObjectData ServeData;
 };

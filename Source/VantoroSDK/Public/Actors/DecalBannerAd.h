@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "Actors/AdSurfaceBase.h"
 #include "Components/InteractionInterface.h"
 #include "DecalBannerAd.generated.h"
@@ -80,7 +81,7 @@ private:
 	void PutOnDecal(UTexture* InTexture);
 
 	/** The game instance's subsystem in game and play-in-editor worlds; null elsewhere. */
-	UVantAPISubsystem* VantAPISubsystem = nullptr;
+	TWeakObjectPtr<UVantAPISubsystem> VantAPISubsystem;
 
 	/** The decal's row as last found; null when none was. */
 	const FAdSurface* AdSurfaceRow = nullptr;

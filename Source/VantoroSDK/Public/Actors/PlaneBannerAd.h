@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 #include "Actors/AdSurfaceBase.h"
 #include "Components/InteractionInterface.h"
 #include "PlaneBannerAd.generated.h"
@@ -44,7 +45,7 @@ public:
 	TObjectPtr<UBannerVisibilityComponent> BannerVisibilityComponent;
 
 	/** Raised when a set-up built the quad. */
-	UFUNCTION(BlueprintImplementableEvent)
+	UFUNCTION(BlueprintImplementableEvent, Category = "AdSurface")
 	void OnSetupDonePlane();
 
 	virtual void Tick(float DeltaSeconds) override;
@@ -86,7 +87,7 @@ private:
 	void HandleAdFileDownloaded(const FString& LocalPath, bool bSuccess, const FString& AdId, const FString& ViewId);
 
 	/** The game instance's subsystem in game and play-in-editor worlds; null elsewhere. */
-	UVantAPISubsystem* VantAPISubsystem = nullptr;
+	TWeakObjectPtr<UVantAPISubsystem> VantAPISubsystem;
 
 	/** The banner's row as last found; null when none was. */
 	const FAdSurface* AdSurfaceRow = nullptr;

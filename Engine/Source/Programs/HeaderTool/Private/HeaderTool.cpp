@@ -15,7 +15,7 @@ namespace
 namespace fs = std::filesystem;
 
 const char* const Usage = "usage: HeaderTool --module <Name> --package /Script/<Name> --output <Dir> "
-						  "[--include-root <Dir>]... <Header|@ListFile>...";
+						  "[--include-root <Dir>]... [--engine-module] <Header|@ListFile>...";
 
 bool ReadFile(const fs::path& Path, std::string& OutContent)
 {
@@ -50,6 +50,29 @@ bool IsGeneratedFileName(const std::string& Name)
 	{ return Name.size() > Suffix.size() && Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) == 0; };
 	return EndsWith(".generated.h") || EndsWith(".gen.cpp");
 }
+
+// The rule the engine's header tool applies to its own modules and to plug-ins installed with the engine.
+void CheckEngineModuleRules(const std::vector<FParsedHeader>& Headers)
+{
+	for (const FParsedHeader& Header : Headers)
+	{
+		for (const FClassDecl& Class : Header.Classes)
+		{
+			for (const FFunctionDecl& Function : Class.Functions)
+			{
+				const bool bBlueprintAccessible =
+					(Function.Flags & (FunctionFlags::BlueprintCallable | FunctionFlags::BlueprintEvent)) != 0;
+				if (bBlueprintAccessible && !Function.Meta.Has("Category"))
+				{
+					throw FHeaderToolError(Header.Path, Function.Line,
+										   "An explicit Category specifier is required for Blueprint accessible "
+										   "functions in an Engine module ('" +
+											   Function.Name + "')");
+				}
+			}
+		}
+	}
+}
 } // namespace
 
 FHeaderToolOptions ParseCommandLine(const std::vector<std::string>& Args)
@@ -81,6 +104,10 @@ FHeaderToolOptions ParseCommandLine(const std::vector<std::string>& Args)
 		else if (Arg == "--include-root")
 		{
 			Options.IncludeRoots.push_back(Value());
+		}
+		else if (Arg == "--engine-module")
+		{
+			Options.bEngineModule = true;
 		}
 		else if (Arg.rfind("--", 0) == 0)
 		{
@@ -136,6 +163,10 @@ std::vector<FGeneratedFile> GenerateForHeaders(const FHeaderToolOptions& Options
 		Parsed.push_back(ParseHeader(Header, Source));
 	}
 	ResolveModule(Parsed);
+	if (Options.bEngineModule)
+	{
+		CheckEngineModuleRules(Parsed);
+	}
 	std::vector<FHeaderToGenerate> Headers;
 	for (const FParsedHeader& Header : Parsed)
 	{

@@ -15,9 +15,13 @@ struct FHeaderToolOptions
 	// path relative to the first root that contains it.
 	std::vector<std::string> IncludeRoots;
 	std::vector<std::string> Headers;
+	// An engine module or an engine-installed plug-in, held to the engine's stricter rules: every function that
+	// Blueprints can call or implement names its Category.
+	bool bEngineModule = false;
 };
 
-// HeaderTool --module <Name> --package /Script/<Name> --output <Dir> [--include-root <Dir>]... <Header|@ListFile>...
+// HeaderTool --module <Name> --package /Script/<Name> --output <Dir> [--include-root <Dir>]... [--engine-module]
+//            <Header|@ListFile>...
 // A list file names one header per line. Throws std::invalid_argument on a malformed command line.
 FHeaderToolOptions ParseCommandLine(const std::vector<std::string>& Args);
 

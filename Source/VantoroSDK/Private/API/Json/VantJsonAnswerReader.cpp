@@ -8,8 +8,10 @@
 // RapidJSON asserts that a \u escape never yields a lone low surrogate, which hostile text can do; the builder refuses
 // such strings itself, so debug builds must carry on where release builds do.
 #define RAPIDJSON_ASSERT(Expression) static_cast<void>(0)
+THIRD_PARTY_INCLUDES_START
 #include <rapidjson/document.h>
 #include <rapidjson/reader.h>
+THIRD_PARTY_INCLUDES_END
 
 #include <cfloat>
 #include <cmath>

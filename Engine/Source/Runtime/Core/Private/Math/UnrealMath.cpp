@@ -1,12 +1,12 @@
 #include "Math/UnrealMathUtility.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-// Lock-free so that Rand may be called from pool threads; a compare-exchange keeps every draw a distinct step.
-std::atomic<uint32> GRandState{1};
+// Lock-free so that SRand may be called from pool threads; a compare-exchange keeps every draw a distinct step.
 std::atomic<uint32> GSRandState{0};
 
 template <typename FStep>
@@ -24,13 +24,12 @@ uint32 Advance(std::atomic<uint32>& State, FStep Step)
 
 int32 FMath::Rand()
 {
-	const uint32 State = Advance(GRandState, [](uint32 Old) { return Old * 1103515245u + 12345u; });
-	return static_cast<int32>((State >> 16) & 0x7FFFu);
+	return rand();
 }
 
 void FMath::RandInit(int32 Seed)
 {
-	GRandState.store(static_cast<uint32>(Seed), std::memory_order_relaxed);
+	srand(static_cast<unsigned int>(Seed));
 }
 
 float FMath::SRand()

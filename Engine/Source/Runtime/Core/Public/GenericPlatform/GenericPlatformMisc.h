@@ -2,7 +2,6 @@
 
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
-#include "Misc/Optional.h"
 
 /** Whether the device can reach a network. */
 enum class ENetworkConnectionStatus : uint8
@@ -17,36 +16,21 @@ enum class ENetworkConnectionStatus : uint8
 };
 
 /**
- * Stand-in hook: answers that a host or a test puts in place of the machine's. A field that is not set keeps
- * the machine's answer.
+ * Queries about the platform and the device: the generic answers, for a platform that has nothing better. Each
+ * platform's class derives from this one and hides what it can answer; code calls through FPlatformMisc
+ * (HAL/PlatformMisc.h), which names that class. Every function may be called from any thread.
  */
-struct FPlatformMiscOverrides
-{
-	TOptional<ENetworkConnectionStatus> NetworkConnectionStatus;
-	TOptional<FString> DeviceId;
-	TOptional<FString> DefaultDeviceProfileName;
-	TOptional<FString> OSVersionLabel;
-	TOptional<FString> OSSubVersionLabel;
-};
-
-/** Queries about the platform and the device. Every function may be called from any thread. */
 struct CORE_API FGenericPlatformMisc
 {
-	/** From the machine's network interfaces: Connected, Local, Disabled, or Unknown when they cannot be listed. */
+	/** Connected: without a way to ask, the network is taken to be there. */
 	static ENetworkConnectionStatus GetNetworkConnectionStatus();
 
-	/** An id of the device for advertising; empty on this platform, which has none to give. */
+	/** Empty: there is no generic way to identify a device. */
 	static FString GetDeviceId();
 
-	/** The name of the device profile the platform starts with: "Linux". */
+	/** "Default". */
 	static FString GetDefaultDeviceProfileName();
 
-	/**
-	 * The operating system's name (PRETTY_NAME of os-release, else its NAME, else "Linux") and version (the
-	 * kernel release, as uname reports it).
-	 */
+	/** Both empty. */
 	static void GetOSVersions(FString& OutOSVersionLabel, FString& OutOSSubVersionLabel);
-
-	/** Replaces all earlier overrides; pass an empty set to go back to the machine's answers. */
-	static void SetOverrides(const FPlatformMiscOverrides& InOverrides);
 };

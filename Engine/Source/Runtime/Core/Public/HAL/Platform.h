@@ -50,4 +50,14 @@ using UTF32CHAR = char32_t;
 
 #define INDEX_NONE (-1)
 
+/**
+ * Around the includes of third-party headers: their warnings are theirs, so the ones the engine's own code is held to
+ * are off between the two.
+ */
+#define THIRD_PARTY_INCLUDES_START                                                                                     \
+	_Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")                            \
+		_Pragma("GCC diagnostic ignored \"-Wdeprecated-declarations\"") _Pragma("GCC diagnostic ignored \"-Wshadow\"") \
+			_Pragma("GCC diagnostic ignored \"-Wsign-compare\"") _Pragma("GCC diagnostic ignored \"-Wundef\"")
+#define THIRD_PARTY_INCLUDES_END _Pragma("GCC diagnostic pop")
+
 static_assert(sizeof(TCHAR) == 2, "TCHAR is one UTF-16 code unit");

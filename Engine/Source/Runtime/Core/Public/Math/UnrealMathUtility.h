@@ -3,6 +3,7 @@
 #include "CoreTypes.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
@@ -176,17 +177,20 @@ struct FMath
 	[[nodiscard]] static int64 RoundToInt(double F) { return RoundToInt64(F); }
 
 	/**
-	 * A 15-bit pseudo-random integer in [0, 32767] from one process-wide generator, safe to call from any thread.
-	 * The generator is the linear congruential one of the C standard's example rand(): state = state * 1103515245
-	 * + 12345, result = bits 16 to 30 of the state. It starts from seed 1; RandInit reseeds it.
+	 * The C library's rand(): a pseudo-random integer in [0, RAND_MAX]. RAND_MAX is the library's: 32767 with MSVC,
+	 * 2^31 - 1 with glibc and on Mac, so code that wants a fixed range draws it with RandHelper or RandRange.
 	 */
 	static CORE_API int32 Rand();
 
-	/** Reseeds the generator of Rand, so that the same seed gives the same sequence. */
+	/** The C library's srand(): the same seed gives the same sequence of Rand. */
 	static CORE_API void RandInit(int32 Seed);
 
-	/** A pseudo-random float in [0, 1]: Rand() divided by 32767. */
-	[[nodiscard]] static float FRand() { return static_cast<float>(Rand()) / 32767.0f; }
+	/** A pseudo-random float in [0, 1]: Rand() limited to its low 24 bits (or RAND_MAX), over that limit. */
+	[[nodiscard]] static float FRand()
+	{
+		constexpr int32 RandMax = 0x00ffffff < RAND_MAX ? 0x00ffffff : RAND_MAX;
+		return static_cast<float>(Rand() & RandMax) / static_cast<float>(RandMax);
+	}
 
 	/** A pseudo-random integer in [0, A - 1], or 0 when A is not positive. */
 	[[nodiscard]] static int32 RandHelper(int32 A)

@@ -163,9 +163,9 @@ void UWidgetComponent::SetRedrawTime(float InRedrawTime)
 	RedrawTime = InRedrawTime;
 }
 
-void UWidgetComponent::SetManualRedraw(bool bUseManualRedraw)
+void UWidgetComponent::SetManuallyRedraw(bool bUseManualRedraw)
 {
-	Record(TEXT("SetManualRedraw"), LexBool(bUseManualRedraw));
+	Record(TEXT("SetManuallyRedraw"), LexBool(bUseManualRedraw));
 	bManuallyRedraw = bUseManualRedraw;
 }
 

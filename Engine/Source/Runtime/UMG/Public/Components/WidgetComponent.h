@@ -97,10 +97,11 @@ public:
 	void SetRedrawTime(float InRedrawTime);
 	float GetRedrawTime() const { return RedrawTime; }
 	/** With manual redraw the widget is drawn only when asked. */
-	void SetManualRedraw(bool bUseManualRedraw);
+	void SetManuallyRedraw(bool bUseManualRedraw);
 	bool GetManuallyRedraw() const { return bManuallyRedraw; }
 	void SetWindowVisibility(EWindowVisibility InVisibility);
-	EWindowVisibility GetWindowVisibility() const { return WindowVisibility; }
+	/** The engine spells it so. */
+	EWindowVisibility GetWindowVisiblility() const { return WindowVisibility; }
 	void SetWidgetSpace(EWidgetSpace NewSpace);
 	EWidgetSpace GetWidgetSpace() const { return Space; }
 	/** The colour the render target is cleared to before each draw. */

@@ -27,6 +27,25 @@ FString FCurlHttpResponse::GetHeader(const FString& HeaderName) const
 	return Joined;
 }
 
+uint64 FCurlHttpResponse::GetContentLength() const
+{
+	const FString Value = GetHeader(TEXT("Content-Length")).TrimStartAndEnd();
+	if (Value.IsEmpty())
+	{
+		return 0;
+	}
+	uint64 Length = 0;
+	for (const TCHAR Char : Value)
+	{
+		if (Char < TEXT('0') || Char > TEXT('9') || Length > (~static_cast<uint64>(0) - 9) / 10)
+		{
+			return 0;
+		}
+		Length = Length * 10 + static_cast<uint64>(Char - TEXT('0'));
+	}
+	return Length;
+}
+
 FString FCurlHttpResponse::GetContentAsString() const
 {
 	// Decoded straight into the string's own buffer: a large answer is not copied a second time.

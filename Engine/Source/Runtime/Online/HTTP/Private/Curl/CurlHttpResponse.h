@@ -24,7 +24,7 @@ public:
 	int32 GetResponseCode() const override { return ResponseCode; }
 	FString GetContentAsString() const override;
 	const TArray<uint8>& GetContent() const override { return Content; }
-	uint64 GetContentLength() const override { return static_cast<uint64>(Content.Num()); }
+	uint64 GetContentLength() const override;
 
 private:
 	FString URL;

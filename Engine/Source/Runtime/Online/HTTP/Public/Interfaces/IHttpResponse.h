@@ -19,6 +19,6 @@ public:
 	/** The body bytes exactly as received. */
 	virtual const TArray<uint8>& GetContent() const = 0;
 
-	/** The number of body bytes received. */
+	/** The Content-Length header's value; 0 where none came (a chunked answer) or it is not one number. The body's size is GetContent().Num(). */
 	virtual uint64 GetContentLength() const = 0;
 };
