@@ -62,7 +62,7 @@ void AAdSurfaceBase::SetAdData(FServeAdData&) {}
 
 void AAdSurfaceBase::SetRenderTargetToMaterial(UTextureRenderTarget2D*)
 {
-	WidgetComponent->RequestRedraw();
+	WidgetComponent->RequestRenderUpdate();
 }
 
 FAdOffer AAdSurfaceBase::GetAdOffer()
@@ -108,7 +108,7 @@ void AAdSurfaceBase::OnConsoleMessage(const FString& Message, const FString&, in
 	{
 		return;
 	}
-	WidgetComponent->RequestRedraw();
+	WidgetComponent->RequestRenderUpdate();
 	UE_LOG(LogTemp, Display, TEXT("Console Message: %s"), *Message);
 	SetRenderTargetToMaterial(WidgetComponent->GetRenderTarget());
 }
@@ -121,7 +121,6 @@ void AAdSurfaceBase::OnUrlChanged(const FText& Text)
 	}
 	WidgetComponent->SetVisibleFlag(true);
 	WidgetComponent->RequestRenderUpdate();
-	WidgetComponent->RequestRedraw();
 	UE_LOG(LogTemp, Warning, TEXT("OnUrlChanged Text: %s"), *Text.ToString());
 	SetRenderTargetToMaterial(WidgetComponent->GetRenderTarget());
 }
@@ -153,7 +152,6 @@ void AAdSurfaceBase::ServeAdWithUrl(const FString& Url)
 		WidgetComponent->SetDrawSize(Size);
 	}
 	WidgetComponent->RequestRenderUpdate();
-	WidgetComponent->RequestRedraw();
 
 	if (UTextureRenderTarget2D* RenderTarget = WidgetComponent->GetRenderTarget())
 	{
