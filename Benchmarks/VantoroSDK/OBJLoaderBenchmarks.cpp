@@ -340,6 +340,10 @@ const FOBJData& WeldModel()
 void BM_WeldTriangles(benchmark::State& State)
 {
 	const FOBJData& Data = WeldModel();
+	// glibc gives freed blocks of this size back to the system, and this machine's first touch of a page costs more
+	// than the weld itself; the engine's allocator keeps them, so keep them here too.
+	mallopt(M_MMAP_THRESHOLD, 32 << 20);
+	mallopt(M_TRIM_THRESHOLD, 512 << 20);
 	for (auto _ : State)
 	{
 		VantoroOBJ::FOBJMeshBuffers Mesh;
