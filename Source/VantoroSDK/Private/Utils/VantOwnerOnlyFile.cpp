@@ -7,8 +7,13 @@
 #include "Misc/Paths.h"
 
 // Linux and Mac have the POSIX calls that make a file owner-only from its creation; the engine's Linux build sets
-// PLATFORM_UNIX, its Mac build PLATFORM_MAC (and PLATFORM_APPLE) but not PLATFORM_UNIX.
-#define VANT_OWNER_ONLY_FILE_POSIX (PLATFORM_UNIX || PLATFORM_MAC)
+// PLATFORM_UNIX, its Mac build PLATFORM_MAC (and PLATFORM_APPLE) but not PLATFORM_UNIX. A test build defines
+// VANTORO_OWNER_ONLY_FILE_LAYER to take the engine's file layer, the other platforms' path, here as well.
+#if (PLATFORM_UNIX || PLATFORM_MAC) && !defined(VANTORO_OWNER_ONLY_FILE_LAYER)
+#define VANT_OWNER_ONLY_FILE_POSIX 1
+#else
+#define VANT_OWNER_ONLY_FILE_POSIX 0
+#endif
 
 #if VANT_OWNER_ONLY_FILE_POSIX
 #include <fcntl.h>
