@@ -1,4 +1,4 @@
-#include "VantOwnerOnlyFile.h"
+#include "Utils/VantOwnerOnlyFile.h"
 
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/PlatformFileManager.h"
