@@ -3,6 +3,8 @@
 #include "CoreGlobals.h"
 #include "Misc/ConfigCacheIni.h"
 
+#include <limits>
+
 FClientSettings FClientSettings::Load()
 {
 	FClientSettings Settings;
@@ -26,7 +28,11 @@ FClientSettings FClientSettings::Load()
 	int64 CacheMiB = 0;
 	if (GConfig->GetInt64(Section, TEXT("DownloadCacheLimitMiB"), CacheMiB, GGameIni) && CacheMiB > 0)
 	{
-		Settings.DownloadCacheLimitBytes = CacheMiB * 1024 * 1024;
+		// A limit past what an int64 of bytes holds is the largest one, not a product that wrapped below zero.
+		constexpr int64 BytesPerMiB = 1024 * 1024;
+		Settings.DownloadCacheLimitBytes = CacheMiB > std::numeric_limits<int64>::max() / BytesPerMiB
+											   ? std::numeric_limits<int64>::max()
+											   : CacheMiB * BytesPerMiB;
 	}
 	return Settings;
 }
