@@ -2,6 +2,7 @@
 
 #include "CoreGlobals.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Settings/VantoroSettingReader.h"
 
 #include <limits>
 
@@ -35,15 +36,4 @@ FClientSettings FClientSettings::Load()
 											   : CacheMiB * BytesPerMiB;
 	}
 	return Settings;
-}
-
-bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value)
-{
-	int64 Read = 0;
-	if (GConfig == nullptr || !GConfig->GetInt64(TEXT("VantoroSDK"), Key, Read, GGameIni) || Read <= 0)
-	{
-		return false;
-	}
-	Value = Read;
-	return true;
 }
