@@ -49,7 +49,7 @@ void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 
 void UVantAPISubsystem::Deinitialize()
 {
-	if (!bEnded)
+	if (!bEnded && TrackingBatch.IsValid())
 	{
 		FTSTicker::GetCoreTicker().RemoveTicker(ConfigRetryHandle);
 		ConfigWaiters.Empty();
