@@ -53,14 +53,16 @@ class ShowcaseRun(unittest.TestCase):
                 self.assertIn((view, kind), served)
                 repeated = [time for time, count in Counter(times).items() if count > 1]
                 self.assertEqual(repeated, [], "samples stored more than once")
-        self.assertEqual(self.report["engagementReports"]["duplicateSamples"], 0)
+        self.assertEqual(self.report["engagementReports"]["storedTwiceSamples"], 0)
         self.assertEqual(self.report["engagementReports"]["misplacedSamples"], 0)
         self.assertEqual(self.report["engagementReports"]["unknownViewSamples"], 0)
-        self.assertEqual(self.report["engagementReports"]["resentSamples"], 0)
 
     def test_the_report_agrees_with_the_store(self):
         accepted = self.db.execute("SELECT count(*) FROM engagement_reports WHERE signature_valid = 1").fetchone()[0]
         self.assertEqual(self.report["engagementReports"]["accepted"], accepted)
+        received_again = self.db.execute("SELECT coalesce(sum(repeated_samples), 0) FROM engagement_reports"
+                                          " WHERE signature_valid = 1").fetchone()[0]
+        self.assertEqual(self.report["engagementReports"]["receivedAgainSamples"], received_again)
         by_view = self.samples_by_view()
         for ad in self.in_level():
             with self.subTest(ad=ad["name"]):
@@ -112,6 +114,14 @@ class ShowcaseRun(unittest.TestCase):
                 self.assertGreater(len(ad["shown"]), 0)
                 if ad["tracked"]:
                     self.assertGreater(ad["samples"], 0, "shown but never sampled")
+
+    @unittest.skipIf(FAULT_RUN, "a report whose answer was lost is sent again")
+    def test_no_sample_reached_the_service_twice(self):
+        # Every report is answered when nothing fails, so a sample that arrives again was sent twice by the game.
+        repeats = self.db.execute("SELECT report_id, repeated_samples FROM engagement_reports"
+                                  " WHERE signature_valid = 1 AND repeated_samples > 0").fetchall()
+        self.assertEqual([tuple(row) for row in repeats], [],
+                         "(report, samples) that the service received again in a run without faults")
 
     @unittest.skipIf(FAULT_RUN, "requests fail on purpose in a fault run")
     def test_the_engagement_report_was_accepted_with_a_valid_signature(self):
