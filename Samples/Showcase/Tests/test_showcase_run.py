@@ -3,7 +3,8 @@
 Run after the showcase, with SHOWCASE_PROJECT pointing at its project folder (default: the showcase's own):
     python3 -m unittest discover -s Samples/Showcase/Tests -p 'test_*.py'
 SHOWCASE_FAULTS=1 marks a run made with --faults: requests may fail, so only what must hold whatever the faults is
-checked.
+checked. SHOWCASE_PREVIOUS_GAME names the store (`local_ad_service.py --dump --json`) of the game played before this
+one on the same Saved/, a game without faults: nothing it delivered may reach this game's service.
 """
 
 import json
@@ -16,6 +17,7 @@ from pathlib import Path
 
 PROJECT = Path(os.environ.get("SHOWCASE_PROJECT", Path(__file__).resolve().parent.parent))
 FAULT_RUN = os.environ.get("SHOWCASE_FAULTS", "") not in ("", "0")
+PREVIOUS_GAME = os.environ.get("SHOWCASE_PREVIOUS_GAME", "")
 KINDS = ("plane banner", "decal banner", "branded 3D object", "branded flat object")
 
 
@@ -130,6 +132,24 @@ class ShowcaseRun(unittest.TestCase):
         self.assertTrue(all(report["signature_valid"] for report in reports))
         self.assertTrue(self.report["engagementReports"]["takenFromTheGamesBuffer"])
         self.assertTrue(self.report["user"]["loggedIn"])
+
+    @unittest.skipUnless(PREVIOUS_GAME, "no previous game named (SHOWCASE_PREVIOUS_GAME)")
+    def test_nothing_the_previous_game_delivered_reaches_this_one(self):
+        previous = json.loads(Path(PREVIOUS_GAME).read_text(encoding="utf-8"))
+        # With faults a report of it may have been stored while its answer was cut, and rightly be sent again.
+        faults = [row["fault"] for row in previous["requests"] if row["fault"]]
+        self.assertEqual(faults, [], "the previous game met faults; the check needs one without")
+        delivered = {(record["view_id"].lower(), sample["time_in_milliseconds"])
+                     for report in previous["engagement_reports"] for record in report["records"]
+                     for sample in record["samples"]}
+        self.assertTrue(delivered, "the previous game delivered no sample to compare with")
+        # The keys hold every (view, time) this service received, stored or ignored as a repeat.
+        received = {(view.lower(), time) for view, time in self.db.execute(
+            "SELECT view_id, time_in_milliseconds FROM engagement_sample_keys")}
+        again = sorted(delivered & received)
+        if again:
+            self.fail(f"{len(again)} samples that the previous game delivered reached this game's service again;"
+                      f" the first (view, ms): {again[:5]}{' ...' if len(again) > 5 else ''}")
 
     def demo_password(self):
         for line in (PROJECT / "Config/DefaultGame.ini").read_text(encoding="utf-8").splitlines():
