@@ -1,11 +1,19 @@
 #include "VantAPISubsystem.h"
 
+#include "API/DownloadRetry.h"
 #include "API/VantStorageManager.h"
+#include "Engagement/VantEngagementStore.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "Utils/VantHelperFunc.h"
+
+namespace
+{
+/** Game instances of this process between Initialize and Deinitialize; downloads are retried only for them. */
+int32 RunningSubsystems = 0;
+} // namespace
 
 UVantAPISubsystem* UVantAPISubsystem::Get(const UObject* WorldContextObject)
 {
@@ -30,21 +38,42 @@ void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	VantAPICredentials = VantHelperFunc::LoadCredentials();
 	VantStorageManager::TrimCache();
 	ApiClient = MakeShared<VantAPIClient, ESPMode::ThreadSafe>();
+	TrackingBatch = FVantEngagementStore::Create();
+	++RunningSubsystems;
 	UE_LOG(LogTemp, Warning, TEXT("VantAPISubsystem Initialized"));
 
 	RequestAdvertisementConfig();
-	RestorePendingRecords();
+	SendKeptRecords();
 	RestoreRememberedUser();
 }
 
 void UVantAPISubsystem::Deinitialize()
 {
-	FTSTicker::GetCoreTicker().RemoveTicker(ConfigRetryHandle);
-	ConfigWaiters.Empty();
-	SendTrackingData();
-	bEnded = true;
-	SavePendingRecords();
+	if (!bEnded)
+	{
+		FTSTicker::GetCoreTicker().RemoveTicker(ConfigRetryHandle);
+		ConfigWaiters.Empty();
+		SendTrackingData();
+		bEnded = true;
+		TrackingBatch->End();
+		// A download retried for no running game instance would be a request nothing waits for.
+		if (--RunningSubsystems == 0)
+		{
+			VantDownloadRetry::CancelAll();
+		}
+	}
 	Super::Deinitialize();
+}
+
+UVantAPISubsystem* UVantAPISubsystem::Running(const TWeakObjectPtr<UVantAPISubsystem>& Subsystem)
+{
+	UVantAPISubsystem* Alive = Subsystem.Get();
+	return Alive != nullptr && Alive->IsRunning() ? Alive : nullptr;
+}
+
+bool UVantAPISubsystem::IsRunning() const
+{
+	return ApiClient.IsValid() && !bEnded;
 }
 
 void UVantAPISubsystem::RequestAdvertisementConfig()
@@ -56,7 +85,7 @@ void UVantAPISubsystem::RequestAdvertisementConfig()
 																				 bool bWasSuccessful)
 		{
 			(void)Client;
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 			{
 				Subsystem->HandleAdvertisementConfigResponse(Config, bWasSuccessful);
 			}
@@ -75,7 +104,7 @@ void UVantAPISubsystem::HandleAdvertisementConfigResponse(const FGameAdvertiseme
 			TEXT("VantAPISubsystem.AdvertisementConfig"), ConfigRetryDelaySeconds,
 			[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](float)
 			{
-				if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+				if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 				{
 					Subsystem->RequestAdvertisementConfig();
 				}

@@ -1,40 +1,28 @@
 #include "VantAPISubsystem.h"
 
-#include "API/EngagementJson.h"
-#include "GenericPlatform/GenericPlatformFile.h"
-#include "HAL/PlatformFileManager.h"
-#include "JsonObjectConverter.h"
-#include "Misc/FileHelper.h"
-#include "Misc/Paths.h"
-#include "Serialization/JsonSerializer.h"
-#include "Serialization/JsonWriter.h"
-#include "UObject/WeakObjectPtrTemplates.h"
-#include "Utils/VantOwnerOnlyFile.h"
-
-namespace
-{
-FString PendingRecordsDirectory()
-{
-	return FPaths::ConvertRelativePathToFull(FPaths::Combine(FPaths::ProjectSavedDir(), TEXT("VantoroSDK")));
-}
-
-/** Records that were not confirmed delivered when the last game instance ended. */
-FString PendingRecordsPath()
-{
-	return FPaths::Combine(PendingRecordsDirectory(), TEXT("PendingEngagement.json"));
-}
-} // namespace
+#include "Engagement/VantEngagementStore.h"
 
 void UVantAPISubsystem::AddAdEngagementInput(const FTrackAdEngagementInput& Input)
 {
-	TrackingBatch.adEngagements.Add(Input);
-	AdRecordIds.Add(NextRecordId++);
+	// Records handed in after the end are never sent.
+	if (TrackingBatch.IsValid() && !bEnded)
+	{
+		TrackingBatch->Add(Input);
+	}
 }
 
 void UVantAPISubsystem::AddBOEngagementInput(const FTrackBrandedObjectEngagementInput& Input)
 {
-	TrackingBatch.brandedObjectEngagements.Add(Input);
-	BORecordIds.Add(NextRecordId++);
+	if (TrackingBatch.IsValid() && !bEnded)
+	{
+		TrackingBatch->Add(Input);
+	}
+}
+
+const FTrackEngagementBatchInput& UVantAPISubsystem::GetTrackingBatch() const
+{
+	static const FTrackEngagementBatchInput Empty;
+	return TrackingBatch.IsValid() ? TrackingBatch->GetBuffer() : Empty;
 }
 
 TArray<FTrackAdEngagementInput> UVantAPISubsystem::MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records)
@@ -59,69 +47,19 @@ TArray<FTrackAdEngagementInput> UVantAPISubsystem::MergeObjectsByViewId(const TA
 	return Merged;
 }
 
-void UVantAPISubsystem::SendTrackingData()
+namespace
 {
-	if (!ApiClient.IsValid())
-	{
-		return;
-	}
-
-	// Records whose report is still on its way stay as they are; the rest is merged and sent.
-	FTrackEngagementBatchInput Batch;
-	TArray<FTrackAdEngagementInput> WaitingAdRecords;
-	TArray<FTrackAdEngagementInput> InFlightAdRecords;
-	TArray<uint64> InFlightAdIds;
-	for (int32 Index = 0; Index < TrackingBatch.adEngagements.Num(); ++Index)
-	{
-		if (RecordsInFlight.Contains(AdRecordIds[Index]))
+/**
+ * Sends one report. Its answer settles the records through the store alone: at the end of a game instance the
+ * subsystem is collected before the last answers arrive.
+ */
+void SendReport(const TSharedRef<VantAPIClient, ESPMode::ThreadSafe>& Client,
+				const TSharedRef<FVantEngagementStore>& Records, const FTrackEngagementBatchInput& Batch,
+				FVantEngagementReport Report)
+{
+	Client->GetGameAPI()->BatchTrackAdEngagement(
+		Batch, [Records, Report = MoveTemp(Report)](const FTrackAdEngagementBatchResponse& Response, bool bWasSuccessful)
 		{
-			InFlightAdRecords.Add(TrackingBatch.adEngagements[Index]);
-			InFlightAdIds.Add(AdRecordIds[Index]);
-		}
-		else
-		{
-			WaitingAdRecords.Add(TrackingBatch.adEngagements[Index]);
-		}
-	}
-	TArray<uint64> SentBOIds;
-	for (int32 Index = 0; Index < TrackingBatch.brandedObjectEngagements.Num(); ++Index)
-	{
-		if (!RecordsInFlight.Contains(BORecordIds[Index]))
-		{
-			Batch.brandedObjectEngagements.Add(TrackingBatch.brandedObjectEngagements[Index]);
-			SentBOIds.Add(BORecordIds[Index]);
-		}
-	}
-	if (WaitingAdRecords.IsEmpty() && Batch.brandedObjectEngagements.IsEmpty())
-	{
-		return;
-	}
-
-	Batch.adEngagements = MergeObjectsByViewId(WaitingAdRecords);
-	TArray<uint64> SentAdIds;
-	TrackingBatch.adEngagements = MoveTemp(InFlightAdRecords);
-	AdRecordIds = MoveTemp(InFlightAdIds);
-	for (const FTrackAdEngagementInput& Record : Batch.adEngagements)
-	{
-		TrackingBatch.adEngagements.Add(Record);
-		AdRecordIds.Add(NextRecordId);
-		SentAdIds.Add(NextRecordId++);
-	}
-	for (const uint64 Id : SentAdIds)
-	{
-		RecordsInFlight.Add(Id);
-	}
-	for (const uint64 Id : SentBOIds)
-	{
-		RecordsInFlight.Add(Id);
-	}
-
-	ApiClient->GetGameAPI()->BatchTrackAdEngagement(
-		Batch,
-		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Client = ApiClient, SentAdIds,
-		 SentBOIds](const FTrackAdEngagementBatchResponse& Response, bool bWasSuccessful)
-		{
-			(void)Client;
 			(void)Response;
 			if (bWasSuccessful)
 			{
@@ -131,100 +69,39 @@ void UVantAPISubsystem::SendTrackingData()
 			{
 				UE_LOG(LogTemp, Error, TEXT("Tracking data not sent"));
 			}
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
-			{
-				Subsystem->HandleTrackingResponse(SentAdIds, SentBOIds, bWasSuccessful);
-			}
+			Records->FinishReport(Report, bWasSuccessful);
 		});
 }
+} // namespace
 
-void UVantAPISubsystem::HandleTrackingResponse(const TArray<uint64>& SentAdRecords, const TArray<uint64>& SentBORecords,
-											   bool bWasSuccessful)
+void UVantAPISubsystem::SendTrackingData()
 {
-	TSet<uint64> Sent;
-	for (const uint64 Id : SentAdRecords)
-	{
-		Sent.Add(Id);
-		RecordsInFlight.Remove(Id);
-	}
-	for (const uint64 Id : SentBORecords)
-	{
-		Sent.Add(Id);
-		RecordsInFlight.Remove(Id);
-	}
-	if (!bWasSuccessful)
+	if (!IsRunning() || !TrackingBatch.IsValid())
 	{
 		return;
 	}
-	for (int32 Index = TrackingBatch.adEngagements.Num() - 1; Index >= 0; --Index)
+	FTrackEngagementBatchInput Batch;
+	FVantEngagementReport Report;
+	if (TrackingBatch->StartReport([this](const TArray<FTrackAdEngagementInput>& Records)
+								   { return MergeObjectsByViewId(Records); },
+								   Batch, Report))
 	{
-		if (Sent.Contains(AdRecordIds[Index]))
-		{
-			TrackingBatch.adEngagements.RemoveAt(Index);
-			AdRecordIds.RemoveAt(Index);
-		}
-	}
-	for (int32 Index = TrackingBatch.brandedObjectEngagements.Num() - 1; Index >= 0; --Index)
-	{
-		if (Sent.Contains(BORecordIds[Index]))
-		{
-			TrackingBatch.brandedObjectEngagements.RemoveAt(Index);
-			BORecordIds.RemoveAt(Index);
-		}
-	}
-	if (bEnded)
-	{
-		// The game instance has ended meanwhile: what is still undelivered is what the next one sends.
-		SavePendingRecords();
+		SendReport(ApiClient.ToSharedRef(), TrackingBatch.ToSharedRef(), Batch, MoveTemp(Report));
 	}
 }
 
-void UVantAPISubsystem::SavePendingRecords()
+void UVantAPISubsystem::SendKeptRecords()
 {
-	const FString Path = PendingRecordsPath();
-	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
-	if (TrackingBatch.adEngagements.IsEmpty() && TrackingBatch.brandedObjectEngagements.IsEmpty())
-	{
-		PlatformFile.DeleteFile(*Path);
-		return;
-	}
-	FString Text;
-	const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Text);
-	FJsonSerializer::Serialize(MakeEngagementBatchObject(TrackingBatch), Writer);
-	const FTCHARToUTF8 Utf8(*Text);
-	TArray<uint8> Bytes;
-	Bytes.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
-	PlatformFile.CreateDirectoryTree(*PendingRecordsDirectory());
-	if (!VantOwnerOnlyFile::Write(Path, Bytes, VantOwnerOnlyFile::EExisting::Replace))
-	{
-		UE_LOG(LogTemp, Error, TEXT("Engagement records not kept for the next session: %s cannot be written"), *Path);
-	}
-}
-
-void UVantAPISubsystem::RestorePendingRecords()
-{
-	const FString Path = PendingRecordsPath();
-	FString Text;
-	if (!FPaths::FileExists(Path) || !FFileHelper::LoadFileToString(Text, *Path))
+	if (!IsRunning() || !TrackingBatch.IsValid())
 	{
 		return;
 	}
-	// From here they are in the buffer, and kept again when this game instance ends without delivering them.
-	FPlatformFileManager::Get().GetPlatformFile().DeleteFile(*Path);
-	TSharedPtr<FJsonObject> Object;
-	FTrackEngagementBatchInput Restored;
-	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) || !Object.IsValid() ||
-		!FJsonObjectConverter::JsonObjectToUStruct(Object.ToSharedRef(), &Restored))
+	FTrackEngagementBatchInput Batch;
+	FVantEngagementReport Report;
+	if (TrackingBatch->StartKeptReport([this](const TArray<FTrackAdEngagementInput>& Records)
+									   { return MergeObjectsByViewId(Records); },
+									   Batch, Report))
 	{
-		UE_LOG(LogTemp, Error, TEXT("The engagement records kept by the last session cannot be read: %s"), *Path);
-		return;
-	}
-	for (const FTrackAdEngagementInput& Record : Restored.adEngagements)
-	{
-		AddAdEngagementInput(Record);
-	}
-	for (const FTrackBrandedObjectEngagementInput& Record : Restored.brandedObjectEngagements)
-	{
-		AddBOEngagementInput(Record);
+		SendReport(ApiClient.ToSharedRef(), TrackingBatch.ToSharedRef(), Batch, MoveTemp(Report));
 	}
 }

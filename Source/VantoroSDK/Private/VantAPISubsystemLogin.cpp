@@ -1,5 +1,6 @@
 #include "VantAPISubsystem.h"
 
+#include "Engagement/VantEngagementStore.h"
 #include "Kismet/GameplayStatics.h"
 #include "Templates/Casts.h"
 #include "UObject/WeakObjectPtrTemplates.h"
@@ -14,7 +15,7 @@ void UVantAPISubsystem::Login(const FString& InEmail, const FString& InPassword,
 		UE_LOG(LogTemp, Error, TEXT("Email or Password is empty"));
 		return;
 	}
-	if (!ApiClient.IsValid())
+	if (!IsRunning())
 	{
 		return;
 	}
@@ -27,7 +28,7 @@ void UVantAPISubsystem::Login(const FString& InEmail, const FString& InPassword,
 		 Remembered = bRememberUser ? InPassword : FString()](const FLoginUserResponse& Response, bool bWasSuccessful)
 		{
 			(void)Client;
-			UVantAPISubsystem* Subsystem = WeakThis.Get();
+			UVantAPISubsystem* Subsystem = Running(WeakThis);
 			if (Subsystem == nullptr || Subsystem->LoginGeneration != Generation)
 			{
 				return;
@@ -52,7 +53,13 @@ void UVantAPISubsystem::HandleLoginResponse(const FLoginUserResponse& Response, 
 	// Listeners that serve ads on login must find the token already in place.
 	if (bWasSuccessful)
 	{
+		// What was measured for a player who is replaced goes out under that player's token first.
+		if (IsLoggedIn())
+		{
+			SendTrackingData();
+		}
 		ApiClient->GetAPI()->SetAuthToken(Response.LoginUser.jwt);
+		TrackingBatch->ChangePlayer(true);
 	}
 	OnLoginResponse.Broadcast(Response, bWasSuccessful);
 }
@@ -69,6 +76,7 @@ void UVantAPISubsystem::LogOut()
 	Username.Empty();
 	Password.Empty();
 	ApiClient->GetAPI()->SetAuthToken(FString());
+	TrackingBatch->ChangePlayer(false);
 	++LoginGeneration;
 	if (UGameplayStatics::DoesSaveGameExist(SaveSlotName, 0))
 	{
@@ -143,7 +151,7 @@ void UVantAPISubsystem::RestoreRememberedUser()
 
 void UVantAPISubsystem::GetGameData()
 {
-	if (!ApiClient.IsValid())
+	if (!IsRunning())
 	{
 		return;
 	}
@@ -152,7 +160,7 @@ void UVantAPISubsystem::GetGameData()
 																				 bool bWasSuccessful)
 		{
 			(void)Client;
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 			{
 				Subsystem->OnGameDataResponse(Response, bWasSuccessful);
 			}

@@ -148,7 +148,7 @@ void UVantAPISubsystem::ServeAdSurfaces(FString email, FString username, FString
 void UVantAPISubsystem::BatchServeAds(const TArray<FBatchServeAdInput>& batchServeAdInputs, const FString& email,
 									  const FString& username, const FString& brandId)
 {
-	if (!ApiClient.IsValid())
+	if (!IsRunning())
 	{
 		return;
 	}
@@ -157,7 +157,7 @@ void UVantAPISubsystem::BatchServeAds(const TArray<FBatchServeAdInput>& batchSer
 		batchServeAdInputs, email, username, brandId, Signals,
 		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](const FBatchServeAdResponse& Response, bool bWasSuccessful)
 		{
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 			{
 				Subsystem->HandleBatchServeAdResponse(Response, bWasSuccessful);
 			}
@@ -210,7 +210,7 @@ void UVantAPISubsystem::HandleBatchServeAdResponse(const FBatchServeAdResponse& 
 void UVantAPISubsystem::ServeAd(const FString& AdSurfaceId, const FString& email, const FString& username,
 								const FString& brandId, FString resolution)
 {
-	if (!ApiClient.IsValid())
+	if (!IsRunning())
 	{
 		return;
 	}
@@ -219,7 +219,7 @@ void UVantAPISubsystem::ServeAd(const FString& AdSurfaceId, const FString& email
 		AdSurfaceId, email, username, brandId, Signals,
 		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](const FServeAdResponse& Response, bool bWasSuccessful)
 		{
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 			{
 				Subsystem->OnAdServeResponseDelegate.Broadcast(Response, bWasSuccessful);
 			}
@@ -229,7 +229,7 @@ void UVantAPISubsystem::ServeAd(const FString& AdSurfaceId, const FString& email
 void UVantAPISubsystem::RequestTextureForAd(const FString& Unused, const FServeAdData& AdData)
 {
 	(void)Unused;
-	if (!ApiClient.IsValid())
+	if (!IsRunning())
 	{
 		return;
 	}
@@ -237,7 +237,7 @@ void UVantAPISubsystem::RequestTextureForAd(const FString& Unused, const FServeA
 		AdData.Url, AdData.AdId,
 		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](UTexture2D* Texture, const FString& AdId)
 		{
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 			{
 				Subsystem->OnAdServedDelegate.Broadcast(Texture, AdId);
 			}
@@ -249,7 +249,7 @@ void UVantAPISubsystem::ServeBrandedObjects(FString email, FString username, FSt
 	Email = email;
 	Username = username;
 	const TArray<FString> Ids = UniquePlacementIds(LiveActors(RegisteredBOPlacements));
-	if (Ids.IsEmpty() || !ApiClient.IsValid())
+	if (Ids.IsEmpty() || !IsRunning())
 	{
 		return;
 	}
@@ -258,7 +258,7 @@ void UVantAPISubsystem::ServeBrandedObjects(FString email, FString username, FSt
 		[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](const FBatchServeBrandedObjectResponse& Response,
 															 bool bWasSuccessful)
 		{
-			if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+			if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 			{
 				Subsystem->HandleBatchServeBrandedObjectResponse(Response, bWasSuccessful);
 			}
@@ -287,7 +287,7 @@ void UVantAPISubsystem::HandleBatchServeBrandedObjectResponse(const FBatchServeB
 				[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this), Object](const FString& ModelPath,
 																			 const FString& TexturePath, bool bSuccess)
 				{
-					UVantAPISubsystem* Subsystem = WeakThis.Get();
+					UVantAPISubsystem* Subsystem = Running(WeakThis);
 					if (Subsystem != nullptr && bSuccess)
 					{
 						Subsystem->OnServeBrandedObjectDelegate.Broadcast(ModelPath, TexturePath, Object);
@@ -300,7 +300,7 @@ void UVantAPISubsystem::HandleBatchServeBrandedObjectResponse(const FBatchServeB
 void UVantAPISubsystem::ServeBrandedObject(const FString& brandedObjectPlacementId, const FString& email,
 										   const FString& username)
 {
-	if (!ApiClient.IsValid())
+	if (!IsRunning())
 	{
 		return;
 	}
@@ -308,7 +308,7 @@ void UVantAPISubsystem::ServeBrandedObject(const FString& brandedObjectPlacement
 												[WeakThis = TWeakObjectPtr<UVantAPISubsystem>(this)](
 													const FServeBrandedObjectResponse& Response, bool bWasSuccessful)
 												{
-													if (UVantAPISubsystem* Subsystem = WeakThis.Get())
+													if (UVantAPISubsystem* Subsystem = Running(WeakThis))
 													{
 														Subsystem->HandleServeBrandedObjectResponse(Response,
 																									bWasSuccessful);
@@ -333,7 +333,7 @@ void UVantAPISubsystem::HandleServeBrandedObjectResponse(const FServeBrandedObje
 			[WeakThis, Object](const FString& ModelPath, const FString& TexturePath, bool bSuccess)
 			{
 				(void)bSuccess;
-				UVantAPISubsystem* Subsystem = WeakThis.Get();
+				UVantAPISubsystem* Subsystem = Running(WeakThis);
 				if (Subsystem != nullptr && !ModelPath.IsEmpty())
 				{
 					Subsystem->OnServeBrandedObjectDelegate.Broadcast(ModelPath, TexturePath, Object);
@@ -344,7 +344,7 @@ void UVantAPISubsystem::HandleServeBrandedObjectResponse(const FServeBrandedObje
 	VantStorageManager::DownloadOrLoadFile(Object.TextureUrl,
 										   [WeakThis, Object](const FString& TexturePath, bool bSuccess)
 										   {
-											   UVantAPISubsystem* Subsystem = WeakThis.Get();
+											   UVantAPISubsystem* Subsystem = Running(WeakThis);
 											   if (Subsystem != nullptr && bSuccess)
 											   {
 												   Subsystem->OnServeBrandedObjectDelegate.Broadcast(
@@ -399,7 +399,7 @@ void UVantAPISubsystem::StopServingAllAds()
 
 void UVantAPISubsystem::UrlContentHasIframe(const FString& Url, const TFunction<void(bool)>& Callback)
 {
-	if (Url.IsEmpty())
+	if (Url.IsEmpty() || !IsRunning())
 	{
 		Callback(false);
 		return;

@@ -13,6 +13,7 @@
 #include "VantAPISubsystem.generated.h"
 
 class AAdBase;
+class FVantEngagementStore;
 class UTexture2D;
 class UVantoroSaveGame;
 
@@ -51,7 +52,8 @@ public:
 	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
 	/**
 	 * Reports the engagement records collected so far; those not confirmed delivered are kept in the saved folder
-	 * and go out with the next session's first report.
+	 * and go out, under no player, when a later game instance starts. The report's answer settles what is kept even
+	 * when it comes after this subsystem is gone. Nothing else is asked of the service from here on.
 	 */
 	virtual void Deinitialize() override;
 
@@ -65,7 +67,8 @@ public:
 
 	/**
 	 * Reports the buffered records under the leaving user, then forgets the user, the login token and the
-	 * remembered user; login answers still on their way are ignored.
+	 * remembered user; login answers still on their way are ignored. Records of the leaving user that the service
+	 * does not confirm never go out under another one.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void LogOut();
@@ -131,11 +134,12 @@ public:
 	void AddBOEngagementInput(const FTrackBrandedObjectEngagementInput& Input);
 	/**
 	 * Reports the buffered records in one request, ad records merged by view id, when there is any record. Records
-	 * the service took are then dropped from the buffer; after a failure they go out again with the next report.
+	 * the service took are then dropped from the buffer; after a failure they go out again with the next report,
+	 * unless they were gathered for a player who has left since.
 	 */
 	void SendTrackingData();
-	/** The records buffered for the next report. */
-	const FTrackEngagementBatchInput& GetTrackingBatch() const { return TrackingBatch; }
+	/** The records not yet confirmed delivered, those on their way included. */
+	const FTrackEngagementBatchInput& GetTrackingBatch() const;
 
 	/** Lists a banner for the ad batches; an actor registered twice is counted and served twice. */
 	void RegisterAdSurface(AAdBase* Actor);
@@ -219,12 +223,12 @@ private:
 	void HandleServeBrandedObjectResponse(const FServeBrandedObjectResponse& Response, bool bWasSuccessful);
 	/** One record per view id (compared without case) in first-seen order, samples joined; no view id, no record. */
 	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
-	void HandleTrackingResponse(const TArray<uint64>& SentAdRecords, const TArray<uint64>& SentBORecords,
-								bool bWasSuccessful);
-	/** Keeps the records not yet confirmed delivered in the saved folder, owner-only, for the next session. */
-	void SavePendingRecords();
-	/** Takes the records the last session kept back into the buffer. */
-	void RestorePendingRecords();
+	/** Reports what earlier game instances kept, before anyone logs in, so that it goes out under no player. */
+	void SendKeptRecords();
+	/** This subsystem while it runs; null once it has ended or is gone, so that late answers start nothing. */
+	static UVantAPISubsystem* Running(const TWeakObjectPtr<UVantAPISubsystem>& Subsystem);
+	/** Whether requests may still be made: the client exists and the game instance has not ended. */
+	bool IsRunning() const;
 
 	FString APIKey;
 	FString PrivateKey;
@@ -233,7 +237,8 @@ private:
 	EAPIEnv Env = EAPIEnv::PROD;
 	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> ApiClient;
 	FGameResponse GameData;
-	FTrackEngagementBatchInput TrackingBatch;
+	/** The engagement records; the reports on their way hold it too. */
+	TSharedPtr<FVantEngagementStore> TrackingBatch;
 	/** Held weakly: an actor destroyed before it began play never unregisters. */
 	TArray<TWeakObjectPtr<AAdBase>> RegisteredAdSurfaces;
 	TArray<TWeakObjectPtr<AAdBase>> RegisteredBOPlacements;
@@ -280,15 +285,6 @@ private:
 	FTSTicker::FDelegateHandle ConfigRetryHandle;
 	TArray<TFunction<void()>> ConfigWaiters;
 
-	/**
-	 * One id per buffered record, beside TrackingBatch's arrays, so that an answer removes exactly the records its
-	 * request carried, whatever was appended or merged meanwhile.
-	 */
-	TArray<uint64> AdRecordIds;
-	TArray<uint64> BORecordIds;
-	/** Records whose report is on its way: not sent again until its answer came back failed. */
-	TSet<uint64> RecordsInFlight;
-	uint64 NextRecordId = 1;
-	/** Deinitialize has run: answers that still arrive update the records kept for the next session. */
+	/** Deinitialize has run: no answer that still arrives starts anything. */
 	bool bEnded = false;
 };

@@ -34,7 +34,20 @@ protected:
 		return Await([this] { return Subsystem()->IsLoggedIn(); });
 	}
 
-	std::string PendingRecordsFile() const { return Project.PathOf("Saved/VantoroSDK/PendingEngagement.json"); }
+	/** The files in which ended games keep their records. */
+	std::vector<std::string> KeptFiles() const
+	{
+		std::vector<std::string> Files;
+		const std::filesystem::path Folder = Project.PathOf("Saved/VantoroSDK/PendingEngagement");
+		if (std::filesystem::exists(Folder))
+		{
+			for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+			{
+				Files.push_back(Entry.path().string());
+			}
+		}
+		return Files;
+	}
 
 	static FTrackAdEngagementInput AdRecord(const TCHAR* ViewId, int32 Milliseconds)
 	{
@@ -152,7 +165,7 @@ TEST_F(SessionRecoveryTest, LogOutReportsTheBufferUnderTheUserWhoLeaves)
 	EXPECT_FALSE(Subsystem()->IsLoggedIn());
 }
 
-TEST_F(SessionRecoveryTest, RecordsNotDeliveredAtTheEndGoOutOnceWithTheNextSession)
+TEST_F(SessionRecoveryTest, RecordsNotDeliveredAtTheEndAreKeptOwnerOnlyAndGoOutWhenTheNextGameStarts)
 {
 	Service.ScriptResponse("BatchTrackEngagement", FFakeAdService::Status(500));
 	StartQuietGame();
@@ -160,26 +173,50 @@ TEST_F(SessionRecoveryTest, RecordsNotDeliveredAtTheEndGoOutOnceWithTheNextSessi
 	Subsystem()->AddBOEngagementInput(FTrackBrandedObjectEngagementInput());
 	StopGame();
 	ASSERT_EQ(RequestsFor("BatchTrackEngagement").size(), 1u);
-	ASSERT_TRUE(std::filesystem::exists(PendingRecordsFile())) << "the failed report's records are kept";
-	EXPECT_EQ(std::filesystem::status(PendingRecordsFile()).permissions() & std::filesystem::perms::all,
+	const std::vector<std::string> Kept = KeptFiles();
+	ASSERT_EQ(Kept.size(), 1u) << "the failed report's records are kept";
+	EXPECT_EQ(std::filesystem::status(Kept[0]).permissions() & std::filesystem::perms::all,
 			  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
 	Service.ScriptAnswer("BatchTrackEngagement", TransportTest::ReadFixture("BatchTrackEngagement.json"));
 	Service.ClearRequests();
 	StartGame();
-	EXPECT_FALSE(std::filesystem::exists(PendingRecordsFile())) << "taken back into the buffer";
-	ASSERT_EQ(Subsystem()->GetTrackingBatch().adEngagements.Num(), 1);
-	EXPECT_EQ(Subsystem()->GetTrackingBatch().adEngagements[0].viewId, TEXT("view-kept"));
-	EXPECT_EQ(Subsystem()->GetTrackingBatch().brandedObjectEngagements.Num(), 1);
-	Subsystem()->SendTrackingData();
-	ASSERT_TRUE(Await([this] { return Subsystem()->GetTrackingBatch().adEngagements.IsEmpty(); }));
+	EXPECT_TRUE(Subsystem()->GetTrackingBatch().adEngagements.IsEmpty()) << "never mixed with this game's records";
+	ASSERT_TRUE(Await([this] { return KeptFiles().empty(); })) << "dropped once the service took them";
 	StopGame();
 
 	const std::vector<FRecordedHttpRequest> Reports = RequestsFor("BatchTrackEngagement");
 	ASSERT_EQ(Reports.size(), 1u) << "sent once, and nothing is left for the end";
 	EXPECT_NE(Reports[0].Body.find("view-kept"), std::string::npos);
-	EXPECT_FALSE(std::filesystem::exists(PendingRecordsFile()));
+	size_t Records = 0;
+	for (size_t At = Reports[0].Body.find("\"viewId\""); At != std::string::npos;
+		 At = Reports[0].Body.find("\"viewId\"", At + 1))
+	{
+		++Records;
+	}
+	EXPECT_EQ(Records, 2u) << "the ad record and the branded object's";
+	EXPECT_EQ(OperationsSent().front(), "GetGameDetails");
+	EXPECT_EQ(OperationsSent()[1], "BatchTrackEngagement") << "before anything else the game asks";
 }
+
+TEST_F(SessionRecoveryTest, TheFileOlderVersionsKeptIsSentOnceAndRemoved)
+{
+	WriteProjectFile("Saved/VantoroSDK/PendingEngagement.json",
+					 "{\"adEngagements\": [{\"viewId\": \"view-old\", \"data\": [{\"angleView\": \"1.0\", "
+					 "\"timeInMilliseconds\": 5, \"screenCoveragePercentage\": \"2.0\"}]}], "
+					 "\"brandedObjectEngagements\": []}");
+	StartGame();
+	ASSERT_TRUE(Await([this] { return KeptFiles().empty(); }));
+	StopGame();
+	StartGame();
+	StopGame();
+
+	const std::vector<FRecordedHttpRequest> Reports = RequestsFor("BatchTrackEngagement");
+	ASSERT_EQ(Reports.size(), 1u);
+	EXPECT_NE(Reports[0].Body.find("view-old"), std::string::npos);
+	EXPECT_FALSE(std::filesystem::exists(Project.PathOf("Saved/VantoroSDK/PendingEngagement.json")));
+}
+
 TEST_F(SessionRecoveryTest, TheCacheIsTrimmedAtStartUpLeastRecentlyUsedFirstAndFilesInUseStay)
 {
 	WriteProjectFile("Config/DefaultGame.ini",

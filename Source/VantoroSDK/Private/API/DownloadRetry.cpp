@@ -21,18 +21,47 @@ VantDownloadRetry::EOutcome VantDownloadRetry::Classify(const FHttpResponsePtr& 
 	return Response->GetContent().Num() != 0 ? EOutcome::Succeeded : EOutcome::Failed;
 }
 
-bool VantDownloadRetry::RetryLater(EOutcome Outcome, int32 AttemptsMade, TFunction<void()> Retry)
+namespace
+{
+struct FWaitingRetry
+{
+	FTSTicker::FDelegateHandle Ticker;
+	TFunction<void()> Cancelled;
+};
+
+/** By a number of their own, since a ticker's handle is known only once it is added. */
+TMap<uint64, FWaitingRetry> WaitingRetries;
+uint64 LastRetry = 0;
+} // namespace
+
+bool VantDownloadRetry::RetryLater(EOutcome Outcome, int32 AttemptsMade, TFunction<void()> Retry,
+								   TFunction<void()> Cancelled)
 {
 	if (Outcome != EOutcome::Failed || AttemptsMade >= MaxAttempts)
 	{
 		return false;
 	}
 	const float DelaySeconds = static_cast<float>(1 << (AttemptsMade - 1));
-	FTSTicker::GetCoreTicker().AddTicker(TEXT("VantoroSDK.DownloadRetry"), DelaySeconds,
-										 [Retry = MoveTemp(Retry)](float)
-										 {
-											 Retry();
-											 return false;
-										 });
+	const uint64 Number = ++LastRetry;
+	FWaitingRetry& Waiting = WaitingRetries.Add(Number);
+	Waiting.Cancelled = MoveTemp(Cancelled);
+	Waiting.Ticker = FTSTicker::GetCoreTicker().AddTicker(TEXT("VantoroSDK.DownloadRetry"), DelaySeconds,
+														  [Number, Retry = MoveTemp(Retry)](float)
+														  {
+															  WaitingRetries.Remove(Number);
+															  Retry();
+															  return false;
+														  });
 	return true;
+}
+
+void VantDownloadRetry::CancelAll()
+{
+	TMap<uint64, FWaitingRetry> Cancelled = MoveTemp(WaitingRetries);
+	WaitingRetries.Reset();
+	for (TPair<uint64, FWaitingRetry>& Retry : Cancelled)
+	{
+		FTSTicker::GetCoreTicker().RemoveTicker(Retry.Value.Ticker);
+		Retry.Value.Cancelled();
+	}
 }

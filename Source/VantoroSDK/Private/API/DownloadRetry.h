@@ -24,7 +24,13 @@ EOutcome Classify(const FHttpResponsePtr& Response, bool bWasSuccessful);
 
 /**
  * After a failed attempt (AttemptsMade so far), whether to try again; when so, Retry runs on the game thread after a
- * delay of 1 second doubling with each attempt.
+ * delay of 1 second doubling with each attempt, unless CancelAll comes first and runs Cancelled instead.
  */
-bool RetryLater(EOutcome Outcome, int32 AttemptsMade, TFunction<void()> Retry);
+bool RetryLater(EOutcome Outcome, int32 AttemptsMade, TFunction<void()> Retry, TFunction<void()> Cancelled);
+
+/**
+ * Drops every retry still waiting, its ticker removed, and runs its Cancelled: when no game instance is left to
+ * want the files, and when the module shuts down.
+ */
+void CancelAll();
 } // namespace VantDownloadRetry

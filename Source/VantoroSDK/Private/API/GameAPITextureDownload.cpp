@@ -22,9 +22,13 @@ void SendTextureRequest(const GameAPI& Operations, const FString& URL, const FSt
 			FHttpRequestPtr InRequest, FHttpResponsePtr Response, bool bWasSuccessful) mutable
 		{
 			const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
-			if (VantDownloadRetry::RetryLater(Outcome, Attempt,
-											  [Operations, URL, Identifier, Callback, Attempt]
-											  { SendTextureRequest(Operations, URL, Identifier, Callback, Attempt + 1); }))
+			// Cancelled, it ends as the last failed attempt did: the texture is not made.
+			if (VantDownloadRetry::RetryLater(
+					Outcome, Attempt,
+					[Operations, URL, Identifier, Callback, Attempt]
+					{ SendTextureRequest(Operations, URL, Identifier, Callback, Attempt + 1); },
+					[URL, Attempt]
+					{ UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *URL, Attempt); }))
 			{
 				return;
 			}

@@ -207,6 +207,22 @@ bool MoveIntoPlace(IPlatformFile& PlatformFile, const FString& FilePath, const F
 }
 } // namespace
 
+void VantStorageManager::FailDownload(const FString& FileName, bool bAfterFailures, int32 Attempts)
+{
+	TArray<TFunction<void(const FString&, bool)>> Callbacks;
+	DownloadRequests.RemoveAndCopyValue(FileName, Callbacks);
+	DownloadAttempts.Remove(FileName);
+	if (bAfterFailures)
+	{
+		UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *FileName, Attempts);
+	}
+	UE_LOG(LogTemp, Error, TEXT("File download failed: %s"), *FileName);
+	for (TFunction<void(const FString&, bool)>& Callback : Callbacks)
+	{
+		Callback(FString(), false);
+	}
+}
+
 void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(const FString&, bool)> Callback)
 {
 	const FString CacheDirectory = GetBaseCacheDirectory();
@@ -274,28 +290,22 @@ void VantStorageManager::OnFileDownloadComplete(FHttpRequestPtr Request, FHttpRe
 	const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
 	const int32 Attempts = DownloadAttempts.FindRef(FileName);
 	// The callbacks keep waiting meanwhile, and later requests for the file still join them.
-	if (VantDownloadRetry::RetryLater(Outcome, Attempts, [URL] { SendDownloadRequest(URL); }))
+	if (VantDownloadRetry::RetryLater(
+			Outcome, Attempts, [URL] { SendDownloadRequest(URL); },
+			[FileName, Attempts] { FailDownload(FileName, true, Attempts); }))
 	{
 		DownloadAttempts.Add(FileName, Attempts + 1);
+		return;
+	}
+	if (Outcome != VantDownloadRetry::EOutcome::Succeeded)
+	{
+		FailDownload(FileName, Outcome == VantDownloadRetry::EOutcome::Failed, Attempts);
 		return;
 	}
 
 	TArray<TFunction<void(const FString&, bool)>> Callbacks;
 	DownloadRequests.RemoveAndCopyValue(FileName, Callbacks);
 	DownloadAttempts.Remove(FileName);
-	if (Outcome != VantDownloadRetry::EOutcome::Succeeded)
-	{
-		if (Outcome == VantDownloadRetry::EOutcome::Failed)
-		{
-			UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *FileName, Attempts);
-		}
-		UE_LOG(LogTemp, Error, TEXT("File download failed: %s"), *FileName);
-		for (TFunction<void(const FString&, bool)>& Callback : Callbacks)
-		{
-			Callback(FString(), false);
-		}
-		return;
-	}
 
 	// Written beside its cache name and renamed over it, so that no half-written file ever counts as cached.
 	const FString CacheDirectory = GetBaseCacheDirectory();

@@ -54,6 +54,8 @@ protected:
 private:
 	/** Sends the GET of a pending download, the first or a retry after a failure. */
 	static void SendDownloadRequest(const FString& URL);
+	/** Ends a pending download without a file: every callback waiting for it is told of the failure. */
+	static void FailDownload(const FString& FileName, bool bAfterFailures, int32 Attempts);
 	/** 40 upper-case hex digits of the SHA-1 of the URL's UTF-16 LE code units, without an extension. */
 	static FString GetCacheFileName(const FString& URL);
 

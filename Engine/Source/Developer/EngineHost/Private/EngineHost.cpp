@@ -12,6 +12,7 @@
 #include "HttpModule.h"
 #include "Misc/Paths.h"
 #include "UObject/Package.h"
+#include "UObject/UObjectHash.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <chrono>
@@ -47,23 +48,38 @@ FEngineHost::FEngineHost(const FEngineHostSettings& InSettings) : Settings(InSet
 	Engine->GameViewport = NewObject<UGameViewportClient>(Engine);
 	Engine->GameViewport->SetViewportSize(Settings.ViewportSize);
 
-	World = UWorld::CreateWorld(Settings.WorldType, true);
-	World->AddToRoot();
-	Engine->GameViewport->SetWorld(World);
+	checkf(Settings.ClientCount >= 1 && (Settings.ClientCount == 1 || Settings.WorldType == EWorldType::PIE),
+		   TEXT("Only play in the editor runs several clients in one process"));
 
+	for (int32 Client = 0; Client < Settings.ClientCount; ++Client)
+	{
+		Clients.Add(CreateClient());
+	}
+	World = Clients[0].World;
+	GameInstance = Clients[0].GameInstance;
+	LocalPlayer = Clients[0].LocalPlayer;
+	Engine->GameViewport->SetWorld(World);
+	LastRealTime = RealSeconds();
+}
+
+FEngineHost::FClient FEngineHost::CreateClient()
+{
+	FClient Client;
+	Client.World = UWorld::CreateWorld(Settings.WorldType, true);
+	Client.World->AddToRoot();
 	if (RunsGame(Settings.WorldType))
 	{
 		UClass* GameInstanceClass =
 			Settings.GameInstanceClass.Get() ? Settings.GameInstanceClass.Get() : UGameInstance::StaticClass();
-		GameInstance = NewObject<UGameInstance>(Engine, GameInstanceClass);
-		GameInstance->AddToRoot();
-		GameInstance->SetWorld(World);
-		World->SetGameInstance(GameInstance);
+		Client.GameInstance = NewObject<UGameInstance>(Engine, GameInstanceClass);
+		Client.GameInstance->AddToRoot();
+		Client.GameInstance->SetWorld(Client.World);
+		Client.World->SetGameInstance(Client.GameInstance);
 		// The engine initializes the game instance (and its subsystems) before the level's actors initialize.
-		GameInstance->Init();
-		CreatePlayer();
+		Client.GameInstance->Init();
+		CreatePlayer(Client);
 	}
-	LastRealTime = RealSeconds();
+	return Client;
 }
 
 FEngineHost::FEngineHost(EWorldType::Type WorldType) : FEngineHost(FEngineHostSettings(WorldType)) {}
@@ -80,13 +96,13 @@ FEngineHost::~FEngineHost()
 	::CollectGarbage();
 }
 
-void FEngineHost::CreatePlayer()
+void FEngineHost::CreatePlayer(FClient& Client)
 {
-	LocalPlayer = NewObject<ULocalPlayer>(Engine);
-	LocalPlayer->ViewportClient = Engine->GameViewport;
-	GameInstance->AddLocalPlayer(LocalPlayer);
-	APlayerController* Controller = World->SpawnActor<APlayerController>();
-	Controller->SetPlayer(LocalPlayer);
+	Client.LocalPlayer = NewObject<ULocalPlayer>(Engine);
+	Client.LocalPlayer->ViewportClient = Engine->GameViewport;
+	Client.GameInstance->AddLocalPlayer(Client.LocalPlayer);
+	APlayerController* Controller = Client.World->SpawnActor<APlayerController>();
+	Controller->SetPlayer(Client.LocalPlayer);
 }
 
 APlayerController* FEngineHost::GetPlayerController() const
@@ -97,7 +113,10 @@ APlayerController* FEngineHost::GetPlayerController() const
 void FEngineHost::BeginPlay()
 {
 	check(!bShutDown);
-	World->BeginPlay();
+	for (const FClient& Client : Clients)
+	{
+		Client.World->BeginPlay();
+	}
 }
 
 float FEngineHost::Tick()
@@ -117,7 +136,10 @@ float FEngineHost::Tick()
 void FEngineHost::Tick(float DeltaSeconds)
 {
 	checkf(!bShutDown, TEXT("The host was shut down"));
-	World->Tick(RunsGame(Settings.WorldType) ? LEVELTICK_All : LEVELTICK_ViewportsOnly, DeltaSeconds);
+	for (const FClient& Client : Clients)
+	{
+		Client.World->Tick(RunsGame(Settings.WorldType) ? LEVELTICK_All : LEVELTICK_ViewportsOnly, DeltaSeconds);
+	}
 	if (IWorldWorkObserver* Observer = World->GetWorkObserver())
 	{
 		const double Start = RealSeconds();
@@ -192,28 +214,65 @@ void FEngineHost::Shutdown()
 
 	const EEndPlayReason::Type Reason =
 		Settings.WorldType == EWorldType::PIE ? EEndPlayReason::EndPlayInEditor : EEndPlayReason::Quit;
-	const TArray<TObjectPtr<AActor>> Actors = World->GetActors();
-	for (AActor* Actor : Actors)
+	for (const FClient& Client : Clients)
 	{
-		if (IsValid(Actor))
+		const TArray<TObjectPtr<AActor>> Actors = Client.World->GetActors();
+		for (AActor* Actor : Actors)
 		{
-			Actor->RouteEndPlay(Reason);
+			if (IsValid(Actor))
+			{
+				Actor->RouteEndPlay(Reason);
+			}
 		}
 	}
+	CollectClients(true);
+	FHttpModule::Get().GetHttpManager().Flush(EHttpFlushReason::Shutdown);
+}
 
-	if (GameInstance)
+void FEngineHost::Abandon()
+{
+	if (bShutDown)
 	{
-		GameInstance->Shutdown();
-		GameInstance->RemoveFromRoot();
-		GameInstance->MarkAsGarbage();
+		return;
+	}
+	bShutDown = true;
+	// Subsystems that never deinitialized are still held by their collection, and would keep their game instance;
+	// nothing of a process that died may go on.
+	for (const FClient& Client : Clients)
+	{
+		TArray<UObject*> Inner;
+		GetObjectsWithOuter(Client.GameInstance, Inner);
+		for (UObject* Object : Inner)
+		{
+			Object->MarkAsGarbage();
+		}
+	}
+	CollectClients(false);
+}
+
+void FEngineHost::CollectClients(bool bShutGameInstancesDown)
+{
+	for (const FClient& Client : Clients)
+	{
+		if (Client.GameInstance)
+		{
+			if (bShutGameInstancesDown)
+			{
+				Client.GameInstance->Shutdown();
+			}
+			Client.GameInstance->RemoveFromRoot();
+			Client.GameInstance->MarkAsGarbage();
+		}
 	}
 	Engine->GameViewport->SetWorld(nullptr);
-	World->RemoveFromRoot();
-	World->DestroyWorld(true);
+	for (const FClient& Client : Clients)
+	{
+		Client.World->RemoveFromRoot();
+		Client.World->DestroyWorld(true);
+	}
 	::CollectGarbage();
+	Clients.Reset();
 	World = nullptr;
 	GameInstance = nullptr;
 	LocalPlayer = nullptr;
-
-	FHttpModule::Get().GetHttpManager().Flush(EHttpFlushReason::Shutdown);
 }

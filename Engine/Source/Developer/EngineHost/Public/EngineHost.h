@@ -39,6 +39,11 @@ struct FEngineHostSettings
 	FString ProjectDir;
 	/** The class of the game instance; null for UGameInstance. */
 	TSubclassOf<UGameInstance> GameInstanceClass;
+	/**
+	 * Play in the editor with this many clients in one process: each client after the first gets a play-in-editor
+	 * world, game instance and local player of its own. Only PIE hosts have more than one.
+	 */
+	int32 ClientCount = 1;
 };
 
 /**
@@ -52,10 +57,10 @@ struct FEngineHostSettings
  * (UWorld::SetWorkObserver) also hears how long that delivery took.
  *
  * Shutdown follows the engine's order: every actor ends play (EndPlayInEditor in a play-in-editor world, Quit
- * otherwise), then the game instance deinitializes its subsystems, then the world is destroyed and collected,
+ * otherwise), then each game instance deinitializes its subsystems, then the worlds are destroyed and collected,
  * and last the HTTP requests still pending are flushed for the time the engine ini allows ([HTTP]
- * FlushTimeLimit), so that a request sent from Deinitialize goes out. The destructor shuts down when that has
- * not been done. One host at a time.
+ * FlushTimeLimit), so that a request sent from Deinitialize goes out, while the subsystem that sent it is gone.
+ * The destructor shuts down when that has not been done. One host at a time.
  */
 class ENGINEHOST_API FEngineHost
 {
@@ -69,9 +74,13 @@ public:
 
 	const FEngineHostSettings& GetSettings() const { return Settings; }
 	UEngine* GetEngine() const { return Engine; }
+	/** The first client's world. */
 	UWorld* GetWorld() const { return World; }
-	/** Null in editor worlds. */
+	/** The first client's game instance; null in editor worlds. */
 	UGameInstance* GetGameInstance() const { return GameInstance; }
+	int32 GetClientCount() const { return Clients.Num(); }
+	UWorld* GetClientWorld(int32 Client) const { return Clients[Client].World; }
+	UGameInstance* GetClientGameInstance(int32 Client) const { return Clients[Client].GameInstance; }
 	ULocalPlayer* GetLocalPlayer() const { return LocalPlayer; }
 	APlayerController* GetPlayerController() const;
 
@@ -95,16 +104,32 @@ public:
 	void CollectGarbage();
 
 	void Shutdown();
+	/**
+	 * Ends the host as if the process had died here: no actor ends play and no subsystem deinitializes; the game
+	 * instances and worlds are collected, and answers still on their way reach nothing of them.
+	 */
+	void Abandon();
 	bool IsShutDown() const { return bShutDown; }
 
 private:
-	void CreatePlayer();
+	struct FClient
+	{
+		UWorld* World = nullptr;
+		UGameInstance* GameInstance = nullptr;
+		ULocalPlayer* LocalPlayer = nullptr;
+	};
+
+	FClient CreateClient();
+	void CreatePlayer(FClient& Client);
+	/** Drops the game instances and worlds from the root and collects them. */
+	void CollectClients(bool bShutGameInstancesDown);
 
 	FEngineHostSettings Settings;
 	UEngine* Engine = nullptr;
 	UWorld* World = nullptr;
 	UGameInstance* GameInstance = nullptr;
 	ULocalPlayer* LocalPlayer = nullptr;
+	TArray<FClient> Clients;
 	double LastRealTime = 0.0;
 	float SecondsSinceGarbageCollection = 0.f;
 	bool bShutDown = false;

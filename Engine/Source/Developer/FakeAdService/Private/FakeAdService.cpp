@@ -188,6 +188,21 @@ void FFakeAdService::ScriptResponse(const std::string& OperationName, FHttpTestR
 	Scripts[OperationName] = std::move(Response);
 }
 
+void FFakeAdService::ScriptResponseFor(const std::string& OperationName, const std::string& BodyPart,
+									   FHttpTestResponse Response)
+{
+	std::lock_guard Lock(Mutex);
+	const std::pair<std::string, std::string> Key(OperationName, BodyPart);
+	std::erase_if(BodyScripts, [&Key](const auto& Script) { return Script.first == Key; });
+	BodyScripts.emplace_back(Key, std::move(Response));
+}
+
+void FFakeAdService::ClearBodyScripts()
+{
+	std::lock_guard Lock(Mutex);
+	BodyScripts.clear();
+}
+
 void FFakeAdService::SetDefaultResponse(FHttpTestResponse Response)
 {
 	std::lock_guard Lock(Mutex);
@@ -208,8 +223,16 @@ FHttpTestResponse FFakeAdService::Answer(const FRecordedHttpRequest& Request) co
 {
 	const std::string OperationName = ReadOperationName(Request.Body);
 	std::lock_guard Lock(Mutex);
+	const auto ForBody = std::find_if(BodyScripts.begin(), BodyScripts.end(),
+									  [&OperationName, &Request](const auto& Script)
+									  {
+										  return Script.first.first == OperationName &&
+												 Request.Body.find(Script.first.second) != std::string::npos;
+									  });
 	const auto Found = Scripts.find(OperationName);
-	FHttpTestResponse Response = Found != Scripts.end() ? Found->second : DefaultResponse;
+	FHttpTestResponse Response = ForBody != BodyScripts.end() ? ForBody->second
+								 : Found != Scripts.end()	  ? Found->second
+															  : DefaultResponse;
 	if (Response.Fault == EHttpTestFault::None &&
 		std::none_of(Response.Headers.begin(), Response.Headers.end(),
 					 [](const FHttpTestHeader& Header) { return Header.Name == "Content-Type"; }))

@@ -57,6 +57,12 @@ public:
 	void ScriptAnswer(const std::string& OperationName, std::string Body);
 	/** Answers the operation with Response, faults included; replaces an earlier script for it. */
 	void ScriptResponse(const std::string& OperationName, FHttpTestResponse Response);
+	/**
+	 * Answers the operation's requests whose body contains BodyPart with Response, ahead of the operation's script;
+	 * replaces an earlier one for the same operation and part. ClearBodyScripts drops them all.
+	 */
+	void ScriptResponseFor(const std::string& OperationName, const std::string& BodyPart, FHttpTestResponse Response);
+	void ClearBodyScripts();
 	/** Answers requests whose operation has no script (404 with an empty body until set). */
 	void SetDefaultResponse(FHttpTestResponse Response);
 
@@ -102,6 +108,8 @@ private:
 
 	mutable std::mutex Mutex;
 	std::map<std::string, FHttpTestResponse> Scripts;
+	/** By operation name and body part, in the order they were scripted. */
+	std::vector<std::pair<std::pair<std::string, std::string>, FHttpTestResponse>> BodyScripts;
 	FHttpTestResponse DefaultResponse;
 	std::string PublicKeyPem;
 	// Last, so that the server's threads stop before the scripts they read go away.
