@@ -6,10 +6,12 @@
 # unmounted and removed at the end, also on failure or Ctrl-C. Runs as root (through sudo otherwise).
 #   Scripts/check-fresh-machine.sh [COMMAND...]     (default: Scripts/run-tests.sh Scripts/run-sample.sh)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The script by an absolute path: the run under sudo starts after the change of folder, where a relative $0 is lost.
+Script="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
+cd "$(dirname "$Script")/.."
 
 if [ "$(id -u)" -ne 0 ]; then
-	exec sudo -- "$0" "$@"
+	exec sudo -- "$Script" "$@"
 fi
 
 Commands=("$@")

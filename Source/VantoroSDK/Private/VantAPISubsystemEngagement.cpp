@@ -76,21 +76,15 @@ void SendReport(const TSharedRef<VantAPIClient, ESPMode::ThreadSafe>& Client,
 
 void UVantAPISubsystem::SendTrackingData()
 {
-	if (!IsRunning() || !TrackingBatch.IsValid())
-	{
-		return;
-	}
-	FTrackEngagementBatchInput Batch;
-	FVantEngagementReport Report;
-	if (TrackingBatch->StartReport([this](const TArray<FTrackAdEngagementInput>& Records)
-								   { return MergeObjectsByViewId(Records); },
-								   Batch, Report))
-	{
-		SendReport(ApiClient.ToSharedRef(), TrackingBatch.ToSharedRef(), Batch, MoveTemp(Report));
-	}
+	SendRecords(&FVantEngagementStore::StartReport);
 }
 
 void UVantAPISubsystem::SendKeptRecords()
+{
+	SendRecords(&FVantEngagementStore::StartKeptReport);
+}
+
+void UVantAPISubsystem::SendRecords(FStartReport Start)
 {
 	if (!IsRunning() || !TrackingBatch.IsValid())
 	{
@@ -98,9 +92,8 @@ void UVantAPISubsystem::SendKeptRecords()
 	}
 	FTrackEngagementBatchInput Batch;
 	FVantEngagementReport Report;
-	if (TrackingBatch->StartKeptReport([this](const TArray<FTrackAdEngagementInput>& Records)
-									   { return MergeObjectsByViewId(Records); },
-									   Batch, Report))
+	const auto Merge = [this](const TArray<FTrackAdEngagementInput>& Records) { return MergeObjectsByViewId(Records); };
+	if ((TrackingBatch.Get()->*Start)(Merge, Batch, Report))
 	{
 		SendReport(ApiClient.ToSharedRef(), TrackingBatch.ToSharedRef(), Batch, MoveTemp(Report));
 	}

@@ -14,6 +14,7 @@
 
 class AAdBase;
 class FVantEngagementStore;
+struct FVantEngagementReport;
 class UTexture2D;
 class UVantoroSaveGame;
 
@@ -202,8 +203,8 @@ public:
 	bool AreBrandedObjectsServed() { return bBrandedObjectsServed; }
 
 	/**
-	 * Fetches Url and answers once, later: whether its page holds an iframe. Failures answer false; an empty Url
-	 * answers false at once.
+	 * Fetches Url and answers once, later: whether its page holds an iframe. Failures answer false; an empty Url, or
+	 * a game instance that has ended, answers false at once.
 	 */
 	void UrlContentHasIframe(const FString& Url, const TFunction<void(bool)>& Callback);
 
@@ -225,6 +226,11 @@ private:
 	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
 	/** Reports what earlier game instances kept, before anyone logs in, so that it goes out under no player. */
 	void SendKeptRecords();
+	using FStartReport = bool (FVantEngagementStore::*)(
+		TFunctionRef<TArray<FTrackAdEngagementInput>(const TArray<FTrackAdEngagementInput>&)>,
+		FTrackEngagementBatchInput&, FVantEngagementReport&);
+	/** Sends the report that Start takes from the engagement records, if it takes one. */
+	void SendRecords(FStartReport Start);
 	/** This subsystem while it runs; null once it has ended or is gone, so that late answers start nothing. */
 	static UVantAPISubsystem* Running(const TWeakObjectPtr<UVantAPISubsystem>& Subsystem);
 	/** Whether requests may still be made: the client exists and the game instance has not ended. */

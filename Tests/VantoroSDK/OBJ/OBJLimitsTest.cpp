@@ -2,7 +2,9 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "OBJTestSupport.h"
+#include "Utils/OBJLoaderParser.h"
 
+#include <ostream>
 #include <string>
 
 namespace
@@ -130,4 +132,71 @@ TEST(OBJLimitsDefaultsTest, ALimitThatIsMissingOrNotAboveZeroTakesItsDefault)
 							 *Path)));
 	}
 }
+
+struct FRefusalCase
+{
+	const char* Name;
+	std::string Text;
+	/** Corner indices the model holds before the parse, whose new ones are appended. */
+	int32 CornersBefore;
+	VantoroOBJ::EOBJLimit Limit;
+	/** The loader's Warning, with %s for the path; empty when the text loads. */
+	const TCHAR* Warning;
+};
+
+void PrintTo(const FRefusalCase& Case, std::ostream* Out)
+{
+	*Out << Case.Name;
+}
+
+// Limits of the table: 3 triangles, 4 elements per list.
+const FRefusalCase RefusalCases[] = {
+	{"AtEveryLimit", Repeat("v 0 0 0\n", 4) + Repeat("vt 0 0\n", 4) + Repeat("vn 0 0 1\n", 4) + "f 1 2 3\n", 1,
+	 VantoroOBJ::EOBJLimit::None, TEXT("")},
+	{"Triangles", "v 0 0 0\nf 1 1 1 1 1 1\n", 0, VantoroOBJ::EOBJLimit::Triangles,
+	 TEXT("OBJ model %s holds 4 triangles, more than MaxModelTriangles (3); it is not loaded.")},
+	{"Positions", Repeat("v 0 0 0\n", 5), 0, VantoroOBJ::EOBJLimit::Positions,
+	 TEXT("OBJ model %s holds 5 positions, more than a list holds (4); it is not loaded.")},
+	{"TexCoords", "v 0 0 0\n" + Repeat("vt 0 0\n", 5), 0, VantoroOBJ::EOBJLimit::TexCoords,
+	 TEXT("OBJ model %s holds 5 texture coordinates, more than a list holds (4); it is not loaded.")},
+	{"Normals", "v 0 0 0\n" + Repeat("vn 0 0 1\n", 5), 0, VantoroOBJ::EOBJLimit::Normals,
+	 TEXT("OBJ model %s holds 5 normals, more than a list holds (4); it is not loaded.")},
+	{"Corners", "v 0 0 0\nf 1 1 1\nf 1 1 1\n", 0, VantoroOBJ::EOBJLimit::Corners,
+	 TEXT("OBJ model %s needs 6 corner indices, more than a list holds (4); it is not loaded.")},
+	{"CornersWithThoseAlreadyThere", "v 0 0 0\nf 1 1 1\n", 2, VantoroOBJ::EOBJLimit::Corners,
+	 TEXT("OBJ model %s needs 5 corner indices, more than a list holds (4); it is not loaded.")},
+	{"TrianglesBeforeTheLists", Repeat("v 0 0 0\n", 5) + "f 1 1 1 1 1 1\n", 0, VantoroOBJ::EOBJLimit::Triangles,
+	 TEXT("OBJ model %s holds 4 triangles, more than MaxModelTriangles (3); it is not loaded.")},
+};
+
+class OBJRefusalTest : public testing::TestWithParam<FRefusalCase>
+{
+};
+
+TEST_P(OBJRefusalTest, TheWarningNamesTheLimitThatRefusedTheModelWithItsOwnNumbers)
+{
+	const FRefusalCase& Case = GetParam();
+	VantoroOBJ::FOBJParseOptions Options;
+	Options.MaxTriangles = 3;
+	Options.MaxListElements = 4;
+	Options.ChunkBytes = 8;
+	FOBJData Data;
+	Data.VertexIndices.Init(0, Case.CornersBefore);
+
+	const VantoroOBJ::FOBJParseResult Result = VantoroOBJ::ParseOBJText(
+		reinterpret_cast<const uint8*>(Case.Text.data()), static_cast<int64>(Case.Text.size()), Data, Options);
+
+	EXPECT_EQ(Result.bParsed, Case.Limit == VantoroOBJ::EOBJLimit::None);
+	EXPECT_EQ(Result.Refusal.Limit, Case.Limit);
+	const FString Path = TEXT("/Game/Models/Chair.obj");
+	EXPECT_EQ(VantoroOBJ::DescribeOBJRefusal(Path, Result.Refusal), FString(Case.Warning).Replace(TEXT("%s"), *Path));
+	if (!Result.bParsed)
+	{
+		EXPECT_EQ(Data.VertexIndices.Num(), Case.CornersBefore) << "a refused model leaves the lists alone";
+		EXPECT_EQ(Data.Vertices.Num(), 0);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OBJRefusalTest, testing::ValuesIn(RefusalCases),
+						 [](const testing::TestParamInfo<FRefusalCase>& Info) { return std::string(Info.param.Name); });
 } // namespace

@@ -5,9 +5,6 @@
 #include "HttpManager.h"
 #include "HttpModule.h"
 #include "Modules/ModuleManager.h"
-#include "Utils/VantPasswordSeal.h"
-#include "VantoroSaveGame.h"
-#include "Kismet/GameplayStatics.h"
 
 #include <chrono>
 #include <ostream>
@@ -53,11 +50,7 @@ protected:
 
 TEST_F(AfterTheEndTest, AnEndedSubsystemStillReferencedAsksNothingButItsFinalReport)
 {
-	UVantoroSaveGame* Saved =
-		Cast<UVantoroSaveGame>(UGameplayStatics::CreateSaveGameObject(UVantoroSaveGame::StaticClass()));
-	Saved->UserEmail = TEXT("ada@example.com");
-	ASSERT_TRUE(FVantPasswordSeal::Seal(TEXT("secret"), TEXT("UserCredentials"), Saved->UserPassword));
-	ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Saved, TEXT("UserCredentials"), 0));
+	ASSERT_TRUE(RememberUser(TEXT("ada@example.com"), TEXT("secret")));
 	Service.ServeFile("/models/late.obj", FHttpTestResponse::Text(200, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
 	const std::string Model = Service.GetFileUrl("/models/late.obj");
 	// Every answer comes once the game instance has ended: a failed configuration, a login, a served model.

@@ -1,8 +1,5 @@
 #include "SubsystemTestSupport.h"
 
-#include "Utils/VantPasswordSeal.h"
-#include "VantoroSaveGame.h"
-#include "Kismet/GameplayStatics.h"
 
 using namespace SubsystemTest;
 
@@ -20,11 +17,7 @@ class SubsystemShutdownTest : public FSubsystemTest
 
 TEST_F(SubsystemShutdownTest, AnswersArrivingAfterTheGameInstanceEndedTouchNothing)
 {
-	UVantoroSaveGame* Saved =
-		Cast<UVantoroSaveGame>(UGameplayStatics::CreateSaveGameObject(UVantoroSaveGame::StaticClass()));
-	Saved->UserEmail = TEXT("ada@example.com");
-	ASSERT_TRUE(FVantPasswordSeal::Seal(TEXT("secret"), TEXT("UserCredentials"), Saved->UserPassword));
-	ASSERT_TRUE(UGameplayStatics::SaveGameToSlot(Saved, TEXT("UserCredentials"), 0));
+	ASSERT_TRUE(RememberUser(TEXT("ada@example.com"), TEXT("secret")));
 	Service.ScriptResponse("GetGameDetails", Late("GetAdvertisementConfig.json"));
 	Service.ScriptResponse("LoginUser", Late("LoginUser.json"));
 	Service.ScriptResponse("BatchTrackEngagement", Late("BatchTrackEngagement.json"));

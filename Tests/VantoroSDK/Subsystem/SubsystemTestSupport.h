@@ -4,9 +4,12 @@
 #include "EngineHost.h"
 #include "Engine/GameInstance.h"
 #include "FakeAdService.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/OutputDeviceCapture.h"
 #include "Subsystem/SubsystemTestTypes.h"
+#include "Utils/VantPasswordSeal.h"
 #include "VantAPISubsystem.h"
+#include "VantoroSaveGame.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,16 @@ protected:
 	}
 
 	std::string SaveGameFile() const { return Project.PathOf("Saved/SaveGames/UserCredentials.sav"); }
+
+	/** A user remembered by an earlier run, the password sealed: the next game logs it in at start. */
+	static bool RememberUser(const TCHAR* Email, const TCHAR* Password)
+	{
+		UVantoroSaveGame* Saved =
+			Cast<UVantoroSaveGame>(UGameplayStatics::CreateSaveGameObject(UVantoroSaveGame::StaticClass()));
+		Saved->UserEmail = Email;
+		return FVantPasswordSeal::Seal(Password, TEXT("UserCredentials"), Saved->UserPassword) &&
+			   UGameplayStatics::SaveGameToSlot(Saved, TEXT("UserCredentials"), 0);
+	}
 
 	struct FListenerRoots
 	{

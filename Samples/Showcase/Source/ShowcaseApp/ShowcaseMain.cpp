@@ -19,13 +19,11 @@
 #include "ShowcaseOptions.h"
 #include "ShowcaseReadBack.h"
 #include "ShowcaseReport.h"
+#include "Utils/VantOwnerOnlyFile.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -83,34 +81,21 @@ FString ConfiguredEndpoint()
 	return FString();
 }
 
-/**
- * Writes the credentials asset the game loads (/Game/Vantoro/VantAPIData): it holds the private key, so it is the
- * owner's alone from its first byte, written whole to a file of its own and then renamed into place.
- */
+/** Writes the credentials asset the game loads (/Game/Vantoro/VantAPIData): it holds the private key. */
 bool WriteCredentialsAsset(const FString& Json, FString& Error)
 {
 	const FString Folder = FPaths::ProjectContentDir() / TEXT("Vantoro");
 	const FString Path = Folder / TEXT("VantAPIData.json");
 	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*Folder);
-	const std::string Target(TCHAR_TO_UTF8(*Path));
-	const std::string Temporary = Target + "." + std::to_string(getpid()) + ".tmp";
-	const std::string Text(TCHAR_TO_UTF8(*Json));
-	unlink(Temporary.c_str());
-	const int File = open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-	bool bWritten = File >= 0;
-	for (size_t Done = 0; bWritten && Done < Text.size();)
+	const FTCHARToUTF8 Utf8(*Json);
+	TArray<uint8> Bytes;
+	Bytes.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
+	if (!VantOwnerOnlyFile::Write(Path, Bytes, VantOwnerOnlyFile::EExisting::Replace))
 	{
-		const ssize_t Count = write(File, Text.data() + Done, Text.size() - Done);
-		bWritten = Count > 0;
-		Done += bWritten ? static_cast<size_t>(Count) : 0;
-	}
-	bWritten = File >= 0 && close(File) == 0 && bWritten && rename(Temporary.c_str(), Target.c_str()) == 0;
-	if (!bWritten)
-	{
-		unlink(Temporary.c_str());
 		Error = FString::Printf(TEXT("cannot write %s"), *Path);
+		return false;
 	}
-	return bWritten;
+	return true;
 }
 
 /** The asset for the local service's demo credentials file (API key, private key, game id). */

@@ -2,6 +2,9 @@
 
 #include "CoreGlobals.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Settings/VantoroSettingReader.h"
+
+#include <limits>
 
 FClientSettings FClientSettings::Load()
 {
@@ -26,18 +29,11 @@ FClientSettings FClientSettings::Load()
 	int64 CacheMiB = 0;
 	if (GConfig->GetInt64(Section, TEXT("DownloadCacheLimitMiB"), CacheMiB, GGameIni) && CacheMiB > 0)
 	{
-		Settings.DownloadCacheLimitBytes = CacheMiB * 1024 * 1024;
+		// A limit past what an int64 of bytes holds is the largest one, not a product that wrapped below zero.
+		constexpr int64 BytesPerMiB = 1024 * 1024;
+		Settings.DownloadCacheLimitBytes = CacheMiB > std::numeric_limits<int64>::max() / BytesPerMiB
+											   ? std::numeric_limits<int64>::max()
+											   : CacheMiB * BytesPerMiB;
 	}
 	return Settings;
-}
-
-bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value)
-{
-	int64 Read = 0;
-	if (GConfig == nullptr || !GConfig->GetInt64(TEXT("VantoroSDK"), Key, Read, GGameIni) || Read <= 0)
-	{
-		return false;
-	}
-	Value = Read;
-	return true;
 }

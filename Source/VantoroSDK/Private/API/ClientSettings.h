@@ -21,6 +21,3 @@ struct FClientSettings
 
 	static FClientSettings Load();
 };
-
-/** Value = the [VantoroSDK] setting Key of the game config when it is there and above 0; false otherwise. */
-bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value);

@@ -8,13 +8,11 @@
 #include "OBJLoaderWeld.h"
 #include "ProceduralMeshComponent.h"
 
-#include <limits>
-
 namespace
 {
 /**
- * The file's model, refused with a Warning when the file or its triangles are over the limits; the lists of a refused
- * model are never allocated and OutData is left alone.
+ * The file's model, refused with a Warning that names the limit it is over; the lists of a refused model are never
+ * allocated and OutData is left alone.
  */
 bool LoadModelFile(const FString& FilePath, const FOBJLoaderSettings& Limits, FOBJData& OutData)
 {
@@ -28,19 +26,18 @@ bool LoadModelFile(const FString& FilePath, const FOBJLoaderSettings& Limits, FO
 	// The file may have grown between the two looks.
 	if (FileBytes > Limits.MaxModelFileBytes || Bytes.Num() > Limits.MaxModelFileBytes)
 	{
-		UE_LOG(LogTemp, Warning, TEXT("OBJ model %s is %lld bytes, more than MaxModelFileSize (%lld bytes); it is not loaded."),
-			   *FilePath, static_cast<long long>(FMath::Max<int64>(FileBytes, Bytes.Num())),
-			   static_cast<long long>(Limits.MaxModelFileBytes));
+		const VantoroOBJ::FOBJRefusal Refusal{VantoroOBJ::EOBJLimit::FileSize,
+											  FMath::Max<int64>(FileBytes, Bytes.Num()), Limits.MaxModelFileBytes};
+		UE_LOG(LogTemp, Warning, TEXT("%s"), *VantoroOBJ::DescribeOBJRefusal(FilePath, Refusal));
 		return false;
 	}
 	VantoroOBJ::FOBJParseOptions Options;
-	// Three corners of every triangle must fit in an index list.
-	Options.MaxTriangles = FMath::Min<int64>(Limits.MaxModelTriangles, std::numeric_limits<int32>::max() / 3);
+	// A model whose corners do not fit an index list is refused by the list limit, which says so.
+	Options.MaxTriangles = Limits.MaxModelTriangles;
 	const VantoroOBJ::FOBJParseResult Result = VantoroOBJ::ParseOBJFileBytes(Bytes, OutData, Options);
 	if (!Result.bParsed)
 	{
-		UE_LOG(LogTemp, Warning, TEXT("OBJ model %s holds %lld triangles, more than MaxModelTriangles (%lld); it is not loaded."),
-			   *FilePath, static_cast<long long>(Result.Triangles), static_cast<long long>(Options.MaxTriangles));
+		UE_LOG(LogTemp, Warning, TEXT("%s"), *VantoroOBJ::DescribeOBJRefusal(FilePath, Result.Refusal));
 		return false;
 	}
 	return true;

@@ -443,9 +443,23 @@ template <typename ElementType> ElementType* AddRoom(TArray<ElementType>& List, 
 	return List.GetData() + First;
 }
 
-bool FitsInList(int64 Count)
+/** The first limit the counted text goes over; None when it fits them all. */
+FOBJRefusal FindRefusal(const FListCounts& Total, int64 MostCorners, const FOBJParseOptions& Options)
 {
-	return Count <= std::numeric_limits<int32>::max();
+	const int64 MaxList = FMath::Min<int64>(Options.MaxListElements, std::numeric_limits<int32>::max());
+	const FOBJRefusal Limits[] = {{EOBJLimit::Triangles, Total.Triangles, Options.MaxTriangles},
+								  {EOBJLimit::Positions, Total.Positions, MaxList},
+								  {EOBJLimit::TexCoords, Total.TexCoords, MaxList},
+								  {EOBJLimit::Normals, Total.Normals, MaxList},
+								  {EOBJLimit::Corners, MostCorners, MaxList}};
+	for (const FOBJRefusal& Limit : Limits)
+	{
+		if (Limit.Count > Limit.Max)
+		{
+			return Limit;
+		}
+	}
+	return FOBJRefusal();
 }
 } // namespace
 
@@ -472,8 +486,8 @@ FOBJParseResult ParseOBJText(const uint8* Text, int64 Size, FOBJData& OutData, c
 	const int64 MostCorners =
 		FMath::Max(FMath::Max(OutData.VertexIndices.Num(), OutData.UVIndices.Num()), OutData.NormalIndices.Num()) +
 		3 * Total.Triangles;
-	if (Total.Triangles > Options.MaxTriangles || !FitsInList(Total.Positions) || !FitsInList(Total.TexCoords) ||
-		!FitsInList(Total.Normals) || !FitsInList(MostCorners))
+	Result.Refusal = FindRefusal(Total, MostCorners, Options);
+	if (Result.Refusal.Limit != EOBJLimit::None)
 	{
 		return Result;
 	}
@@ -529,5 +543,40 @@ FOBJParseResult ParseOBJFileBytes(const TArray<uint8>& Bytes, FOBJData& OutData,
 	}
 	const int64 Skip = Size >= 3 && Data[0] == 0xEF && Data[1] == 0xBB && Data[2] == 0xBF ? 3 : 0;
 	return ParseOBJText(Data + Skip, Size - Skip, OutData, Options);
+}
+
+FString DescribeOBJRefusal(const FString& FilePath, const FOBJRefusal& Refusal)
+{
+	const long long Count = static_cast<long long>(Refusal.Count);
+	const long long Max = static_cast<long long>(Refusal.Max);
+	const TCHAR* ListElements = nullptr;
+	switch (Refusal.Limit)
+	{
+		case EOBJLimit::None:
+			return FString();
+		case EOBJLimit::FileSize:
+			return FString::Printf(
+				TEXT("OBJ model %s is %lld bytes, more than MaxModelFileSize (%lld bytes); it is not loaded."),
+				*FilePath, Count, Max);
+		case EOBJLimit::Triangles:
+			return FString::Printf(
+				TEXT("OBJ model %s holds %lld triangles, more than MaxModelTriangles (%lld); it is not loaded."),
+				*FilePath, Count, Max);
+		case EOBJLimit::Corners:
+			return FString::Printf(
+				TEXT("OBJ model %s needs %lld corner indices, more than a list holds (%lld); it is not loaded."),
+				*FilePath, Count, Max);
+		case EOBJLimit::Positions:
+			ListElements = TEXT("positions");
+			break;
+		case EOBJLimit::TexCoords:
+			ListElements = TEXT("texture coordinates");
+			break;
+		case EOBJLimit::Normals:
+			ListElements = TEXT("normals");
+			break;
+	}
+	return FString::Printf(TEXT("OBJ model %s holds %lld %s, more than a list holds (%lld); it is not loaded."),
+						   *FilePath, Count, ListElements, Max);
 }
 } // namespace VantoroOBJ

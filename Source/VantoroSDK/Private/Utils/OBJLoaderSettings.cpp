@@ -1,6 +1,6 @@
 #include "OBJLoaderSettings.h"
 
-#include "API/ClientSettings.h"
+#include "Settings/VantoroSettingReader.h"
 
 FOBJLoaderSettings FOBJLoaderSettings::Load()
 {

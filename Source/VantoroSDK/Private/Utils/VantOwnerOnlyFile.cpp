@@ -1,4 +1,4 @@
-#include "VantOwnerOnlyFile.h"
+#include "Utils/VantOwnerOnlyFile.h"
 
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/PlatformFileManager.h"
@@ -6,7 +6,16 @@
 #include "Misc/Guid.h"
 #include "Misc/Paths.h"
 
-#if PLATFORM_UNIX
+// Linux and Mac have the POSIX calls that make a file owner-only from its creation; the engine's Linux build sets
+// PLATFORM_UNIX, its Mac build PLATFORM_MAC (and PLATFORM_APPLE) but not PLATFORM_UNIX. A test build defines
+// VANTORO_OWNER_ONLY_FILE_LAYER to take the engine's file layer, the other platforms' path, here as well.
+#if (PLATFORM_UNIX || PLATFORM_MAC) && !defined(VANTORO_OWNER_ONLY_FILE_LAYER)
+#define VANT_OWNER_ONLY_FILE_POSIX 1
+#else
+#define VANT_OWNER_ONLY_FILE_POSIX 0
+#endif
+
+#if VANT_OWNER_ONLY_FILE_POSIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +26,7 @@
 
 namespace
 {
-#if PLATFORM_UNIX
+#if VANT_OWNER_ONLY_FILE_POSIX
 bool WriteAll(int File, const uint8* Bytes, size_t Count)
 {
 	while (Count > 0)
@@ -97,3 +106,5 @@ bool VantOwnerOnlyFile::Write(const FString& InPath, const TArray<uint8>& Bytes,
 	}
 	return true;
 }
+
+#undef VANT_OWNER_ONLY_FILE_POSIX

@@ -5,7 +5,7 @@
 #include "Misc/Base64.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-#include "VantOwnerOnlyFile.h"
+#include "Utils/VantOwnerOnlyFile.h"
 
 THIRD_PARTY_INCLUDES_START
 #include <openssl/evp.h>

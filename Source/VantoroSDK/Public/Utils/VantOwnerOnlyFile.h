@@ -14,9 +14,9 @@ enum class EExisting : uint8
 };
 
 /**
- * Writes Bytes to a new temporary file beside Path, owner-only from its creation where the platform has file modes
- * (elsewhere the saved folder's own access rules hold), and then puts it at Path. True when a file is at Path
- * afterwards: the new one, or with Keep one that was there.
+ * Writes Bytes to a new temporary file beside Path, owner-only from its creation on Linux and Mac (elsewhere the
+ * folder's own access rules hold), and then puts it at Path. True when a file is at Path afterwards: the new one, or
+ * with Keep one that was there.
  */
-bool Write(const FString& Path, const TArray<uint8>& Bytes, EExisting Existing);
+VANTOROSDK_API bool Write(const FString& Path, const TArray<uint8>& Bytes, EExisting Existing);
 } // namespace VantOwnerOnlyFile

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+/**
+ * Value = the [VantoroSDK] setting Key of the game config (DefaultGame.ini) when it is there and above 0; false
+ * otherwise, and Value keeps its default. The service client's and the OBJ loader's settings read their limits here.
+ */
+bool GetPositiveVantoroSetting(const TCHAR* Key, int64& Value);
