@@ -8,8 +8,8 @@ def _rows(store, sql, parameters=()):
 
 
 def collect(store):
-    reports = _rows(store, "SELECT report_id, at, game_id, user_id, signature_valid FROM engagement_reports"
-                           " ORDER BY report_id")
+    reports = _rows(store, "SELECT report_id, at, game_id, user_id, signature_valid, repeated_samples"
+                           " FROM engagement_reports ORDER BY report_id")
     for report in reports:
         report["signature_valid"] = bool(report["signature_valid"])
         records = _rows(
@@ -68,11 +68,13 @@ def as_text(data):
             f"user {row['user_id']}")
     unknown = sum(len(record["samples"]) for report in data["engagement_reports"] for record in report["records"]
                   if not record["known_view"])
+    repeated = sum(report["repeated_samples"] for report in data["engagement_reports"])
     lines.append(f"Engagement reports ({len(data['engagement_reports'])}; {unknown} samples under views never "
-                 "served)")
+                 f"served; {repeated} samples received again, ignored)")
     for report in data["engagement_reports"]:
         lines.append(f"  report {report['report_id']}  {report['at']}  user {report['user_id'] or '-'}  "
-                     f"signature {'valid' if report['signature_valid'] else 'INVALID'}")
+                     f"signature {'valid' if report['signature_valid'] else 'INVALID'}  "
+                     f"{report['repeated_samples']} repeated samples ignored")
         for record in report["records"]:
             where = f"{record['placement_id']}  {record['shown']}" if record["known_view"] else "unknown view"
             lines.append(f"    {record['kind']:<14} view {record['view_id'] or '(none)'}  {where}  "

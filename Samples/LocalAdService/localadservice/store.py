@@ -234,6 +234,14 @@ CONFIG_FIELDS = (
     ("timeNeededForImpressionMs", "time_needed_for_impression_ms", int),
 )
 
+# Columns added after stores were first made; a store without one gains it on opening, its rows taking the default.
+ADDED_COLUMNS = (
+    # Records stored before views were checked count as served, as nothing said otherwise.
+    ("engagement_records", "served_view", "INTEGER NOT NULL DEFAULT 1"),
+    # Samples a report repeated, ignored; reports stored before they were counted count none.
+    ("engagement_reports", "repeated_samples", "INTEGER NOT NULL DEFAULT 0"),
+)
+
 SESSION_HOURS = 24
 
 
@@ -280,11 +288,10 @@ class Store:
         self.connection.row_factory = sqlite3.Row
         self.connection.execute("PRAGMA journal_mode = WAL")
         self.connection.executescript(SCHEMA)
-        columns = {row["name"] for row in self.connection.execute("PRAGMA table_info(engagement_records)")}
-        if "served_view" not in columns:
-            # Stores made before views were checked: their records count as served, as nothing said otherwise.
-            self.connection.execute(
-                "ALTER TABLE engagement_records ADD COLUMN served_view INTEGER NOT NULL DEFAULT 1")
+        for table, column, definition in ADDED_COLUMNS:
+            columns = {row["name"] for row in self.connection.execute(f"PRAGMA table_info({table})")}
+            if column not in columns:
+                self.connection.execute(f"ALTER TABLE {table} ADD COLUMN {column} {definition}")
         self.lock = threading.RLock()
 
     def close(self):
@@ -573,7 +580,8 @@ class Store:
     def record_engagement(self, game_id, user_id, ad_records, branded_object_records):
         """Stores one engagement report with its records and samples, all or nothing; returns its id. A sample whose
         (view id, time) is stored already, by this report or an earlier one sent again after a lost answer, is not
-        stored again. A record under a view this service never served is stored, flagged."""
+        stored again but counted with the report, so that a game sending records twice shows. A record under a view
+        this service never served is stored, flagged."""
         with self.transaction() as db:
             cursor = db.execute(
                 "INSERT INTO engagement_reports (at, game_id, user_id, signature_valid) VALUES (?, ?, ?, 1)",
@@ -581,6 +589,7 @@ class Store:
             )
             report_id = cursor.lastrowid
             position = 0
+            repeated = 0
             for kind, records in (("ad", ad_records), ("branded_object", branded_object_records)):
                 for record in records:
                     view_id = record["viewId"]
@@ -597,6 +606,7 @@ class Store:
                         time_ms = sample["timeInMilliseconds"]
                         if db.execute("INSERT OR IGNORE INTO engagement_sample_keys (view_id, time_in_milliseconds)"
                                       " VALUES (?, ?)", (view_id, time_ms)).rowcount == 0:
+                            repeated += 1
                             continue
                         db.execute(
                             "INSERT INTO engagement_samples (record_id, position, angle_view,"
@@ -604,6 +614,7 @@ class Store:
                             (record_id, stored, sample.get("angleView"), sample["screenCoveragePercentage"], time_ms),
                         )
                         stored += 1
+            db.execute("UPDATE engagement_reports SET repeated_samples = ? WHERE report_id = ?", (repeated, report_id))
             return report_id
 
 

@@ -238,7 +238,8 @@ class CommandLineTest(ServiceTestCase):
 
         text = self.run_service("--data-dir", str(data_dir), "--dump")
         self.assertEqual(text.returncode, 0, text.stderr)
-        self.assertIn("Engagement reports (0; 0 samples under views never served)", text.stdout)
+        self.assertIn("Engagement reports (0; 0 samples under views never served; 0 samples received again, ignored)",
+                      text.stdout)
         as_json = self.run_service("--data-dir", str(data_dir), "--dump", "--json")
         self.assertEqual([row["operation"] for row in json.loads(as_json.stdout)["requests"]], ["GetGameDetails"])
 

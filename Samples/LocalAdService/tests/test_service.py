@@ -1,10 +1,16 @@
 """What the service answers and what it stores: logins, serves, views, offer claims and engagement reports."""
 
+import shutil
+import sqlite3
 import stat
+import tempfile
+import unittest
+from pathlib import Path
 
 from .support import DEMO_PASSWORD, ServiceTestCase
 
 from localadservice import dump
+from localadservice.store import Store
 
 LOGIN = ("mutation LoginUser($email: String, $password: String!, $username: String) { LoginUser(input: { email: $email,"
          " password: $password, username: $username }) { gameId jwt scopes userId validUntil } }")
@@ -177,16 +183,20 @@ class EngagementTest(ServiceTestCase):
         self.assertIn("Engagement reports (1; ", text)
         self.assertIn(f"view {views['plane-image']}  plane-image  volt-300x250.png  2 samples", text)
 
-    def test_a_report_sent_again_stores_no_sample_twice_and_unserved_views_are_flagged(self):
+    def test_a_report_sent_again_stores_no_sample_twice_counts_the_repeats_and_unserved_views_are_flagged(self):
         view = self.data(BATCH_SERVE, {"batchServeAdInput": [{"adSurfaceId": "plane-image", "numberOfAds": 1}]})[
             "BatchServeAd"][0]["ads"][0]["viewId"]
         token = self.login()
+        # Repeats within one report: a time twice in one record, and again in a second record of the same view.
         first = {"input": {"adEngagements": [
             {"viewId": view, "data": [ad_sample(100, "5.0"), ad_sample(200, "6.0"), ad_sample(100, "5.0")]},
-            {"viewId": "never-served", "data": [ad_sample(100, "1.0")]}], "brandedObjectEngagements": []}}
+            {"viewId": "never-served", "data": [ad_sample(100, "1.0")]},
+            {"viewId": view.upper(), "data": [ad_sample(200, "6.0"), ad_sample(250, "6.5")]}],
+            "brandedObjectEngagements": []}}
         # The answer to the first was lost: the game sends it again with what it measured since.
         again = {"input": {"adEngagements": [
-            {"viewId": view.upper(), "data": [ad_sample(100, "5.0"), ad_sample(200, "6.0"), ad_sample(300, "7.0")]}],
+            {"viewId": view.upper(), "data": [ad_sample(100, "5.0"), ad_sample(200, "6.0"), ad_sample(250, "6.5"),
+                                              ad_sample(300, "7.0")]}],
             "brandedObjectEngagements": []}}
         for batch in (first, again):
             self.assertIs(self.data(TRACK, batch, token)["BatchTrackEngagement"], True)
@@ -195,9 +205,13 @@ class EngagementTest(ServiceTestCase):
         stored = [(record["view_id"].lower(), record["known_view"], [sample["time_in_milliseconds"]
                    for sample in record["samples"]]) for report in reports for record in report["records"]]
         self.assertEqual(stored, [(view.lower(), True, [100, 200]), ("never-served", False, [100]),
-                                  (view.lower(), True, [300])])
-        self.assertIn("Engagement reports (2; 1 samples under views never served)",
-                      dump.as_text(dump.collect(self.store)))
+                                  (view.lower(), True, [250]), (view.lower(), True, [300])])
+        self.assertEqual([report["repeated_samples"] for report in reports], [2, 3])
+        text = dump.as_text(dump.collect(self.store))
+        self.assertIn("Engagement reports (2; 1 samples under views never served; 5 samples received again, ignored)",
+                      text)
+        self.assertEqual([line.rsplit("  ", 1)[1] for line in text.splitlines() if line.startswith("  report ")],
+                         ["2 repeated samples ignored", "3 repeated samples ignored"])
 
     def test_a_batch_with_a_bad_sample_is_refused_whole(self):
         good = {"viewId": "v-1", "data": [ad_sample(100, "5.0")]}
@@ -211,6 +225,35 @@ class EngagementTest(ServiceTestCase):
                 self.assertEqual(self.error_codes(TRACK, batch), ["BAD_USER_INPUT"])
         self.assertEqual(dump.collect(self.store)["engagement_reports"], [])
         self.assertEqual(self.store.query_one("SELECT COUNT(*) FROM engagement_samples")[0], 0)
+
+
+class OlderStoreTest(unittest.TestCase):
+    def test_a_store_made_before_columns_were_added_gains_them_with_their_defaults(self):
+        folder = Path(tempfile.mkdtemp(prefix="localadservice-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        path = folder / "service.sqlite3"
+        older = sqlite3.connect(path)
+        older.executescript("""
+            CREATE TABLE engagement_reports (report_id INTEGER PRIMARY KEY, at TEXT NOT NULL, game_id TEXT NOT NULL,
+                                             user_id TEXT, signature_valid INTEGER NOT NULL);
+            CREATE TABLE engagement_records (record_id INTEGER PRIMARY KEY, report_id INTEGER NOT NULL,
+                                             position INTEGER NOT NULL, kind TEXT NOT NULL, view_id TEXT NOT NULL);
+            INSERT INTO engagement_reports VALUES (1, '2024-05-01T10:00:00.000Z', 'g-neon-harbour', 'u-demo', 1);
+            INSERT INTO engagement_records VALUES (1, 1, 0, 'ad', 'v-older');
+            """)
+        older.close()
+        for opening in ("first", "again"):
+            with self.subTest(opening):
+                store = Store(path)
+                try:
+                    if opening == "first":
+                        store.record_engagement("g-neon-harbour", "u-demo", [
+                            {"viewId": "v-older", "data": [ad_sample(5, "1.0"), ad_sample(5, "1.0")]}], [])
+                    reports = dump.collect(store)["engagement_reports"]
+                finally:
+                    store.close()
+                self.assertEqual([report["repeated_samples"] for report in reports], [0, 1])
+                self.assertEqual([report["records"][0]["known_view"] for report in reports], [True, False])
 
 
 class ManagementTest(ServiceTestCase):

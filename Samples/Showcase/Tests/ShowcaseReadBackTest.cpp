@@ -1,6 +1,10 @@
 #include "ShowcaseReadBack.h"
 #include "ShowcaseReport.h"
 
+#include "Dom/JsonObject.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,8 +35,9 @@ FShowcaseGameRecord MakeGame()
 	return Game;
 }
 
-// Three views (one of each tracked kind), two accepted reports, one refused, a sample twice in one report, one
-// sent again by the second report, one outside its view's time on screen and one under a view never served.
+// Three views (one of each tracked kind), two accepted reports, one refused, a sample stored twice in one report,
+// one stored again by the second report, one outside its view's time on screen and one under a view never served;
+// the accepted reports repeated 2 and 1 samples that the service ignored.
 const TCHAR* const Dump = TEXT(R"({
 	"logins": [{"succeeded": true}, {"succeeded": false}],
 	"serves": [
@@ -43,7 +48,7 @@ const TCHAR* const Dump = TEXT(R"({
 	],
 	"offer_claims": [{"ad_offer_id": "offer-volt"}],
 	"engagement_reports": [
-		{"signature_valid": true, "records": [
+		{"signature_valid": true, "repeated_samples": 2, "records": [
 			{"kind": "ad", "view_id": "v-a", "samples": [
 				{"time_in_milliseconds": 1000, "angle_view": "10.0", "screen_coverage_percentage": "2.0"},
 				{"time_in_milliseconds": 1200, "angle_view": "20.0", "screen_coverage_percentage": "4.0"}]},
@@ -55,11 +60,11 @@ const TCHAR* const Dump = TEXT(R"({
 				{"time_in_milliseconds": 8000, "angle_view": null, "screen_coverage_percentage": "7.5"}]},
 			{"kind": "ad", "view_id": "v-z", "samples": [
 				{"time_in_milliseconds": 100, "angle_view": "1.0", "screen_coverage_percentage": "1.0"}]}]},
-		{"signature_valid": true, "records": [
+		{"signature_valid": true, "repeated_samples": 1, "records": [
 			{"kind": "ad", "view_id": "V-A", "samples": [
 				{"time_in_milliseconds": 1200, "angle_view": "20.0", "screen_coverage_percentage": "4.0"},
 				{"time_in_milliseconds": 1400, "angle_view": "30.0", "screen_coverage_percentage": "6.0"}]}]},
-		{"signature_valid": false, "records": [
+		{"signature_valid": false, "repeated_samples": 4, "records": [
 			{"kind": "ad", "view_id": "v-a", "samples": [
 				{"time_in_milliseconds": 9999, "angle_view": "1.0", "screen_coverage_percentage": "99.0"}]}]}
 	],
@@ -102,14 +107,21 @@ TEST(ShowcaseReadBackTest, FiguresComeFromTheServiceOncePerSampleUnderTheirViews
 
 	EXPECT_EQ(Result.ReportsAccepted, 2);
 	EXPECT_EQ(Result.ReportsRefused, 1);
-	EXPECT_EQ(Result.DuplicateSamples, 1);
-	EXPECT_EQ(Result.ResentSamples, 1);
+	EXPECT_EQ(Result.StoredTwiceSamples, 2);
+	EXPECT_EQ(Result.ReceivedAgainSamples, 3);
 	EXPECT_EQ(Result.MisplacedSamples, 1);
 	EXPECT_EQ(Result.UnknownViewSamples, 1);
 	EXPECT_EQ(Result.OfferClaims, TArray<FString>({TEXT("offer-volt")}));
 	EXPECT_EQ(Result.LoginsSucceeded, 1);
 	EXPECT_EQ(Result.LoginsRefused, 1);
 	EXPECT_EQ(Result.ServiceFaults.Num(), 2);
+
+	// The run's check reads these back from report.json.
+	TSharedPtr<FJsonObject> Report;
+	ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(MakeShowcaseReportJson(Result)), Report));
+	const TSharedPtr<FJsonObject> Reports = Report->GetObjectField(TEXT("engagementReports"));
+	EXPECT_EQ(Reports->GetIntegerField(TEXT("storedTwiceSamples")), 2);
+	EXPECT_EQ(Reports->GetIntegerField(TEXT("receivedAgainSamples")), 3);
 }
 
 TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsStillNeedEveryMeasuredAdSampledOnce)
@@ -118,15 +130,15 @@ TEST(ShowcaseReadBackTest, ProblemsNameWhatBrokeAndFaultRunsStillNeedEveryMeasur
 	const TArray<FString> Problems = FindShowcaseProblems(Broken);
 	const FString All = FString::Join(Problems, TEXT("\n"));
 	EXPECT_TRUE(All.Contains(TEXT("stored more than once")));
-	EXPECT_TRUE(All.Contains(TEXT("stored again by a later report")));
+	EXPECT_TRUE(All.Contains(TEXT("3 samples reached the service again")));
 	EXPECT_TRUE(All.Contains(TEXT("outside their view")));
 	EXPECT_TRUE(All.Contains(TEXT("HTML banner was never served")));
 	EXPECT_TRUE(All.Contains(TEXT("1 refused")));
 
 	Broken.Faults = 0.3;
 	const FString FaultRun = FString::Join(FindShowcaseProblems(Broken), TEXT("\n"));
-	EXPECT_TRUE(FaultRun.Contains(TEXT("stored more than once")));
-	EXPECT_TRUE(FaultRun.Contains(TEXT("stored again")));
+	EXPECT_TRUE(FaultRun.Contains(TEXT("2 samples were stored more than once")));
+	EXPECT_FALSE(FaultRun.Contains(TEXT("reached the service again"))) << "a report whose answer was lost is resent";
 	EXPECT_FALSE(FaultRun.Contains(TEXT("never served"))) << "requests fail on purpose";
 	EXPECT_FALSE(FaultRun.Contains(TEXT("has no sample")));
 

@@ -3,7 +3,8 @@
 Run after the showcase, with SHOWCASE_PROJECT pointing at its project folder (default: the showcase's own):
     python3 -m unittest discover -s Samples/Showcase/Tests -p 'test_*.py'
 SHOWCASE_FAULTS=1 marks a run made with --faults: requests may fail, so only what must hold whatever the faults is
-checked.
+checked. SHOWCASE_PREVIOUS_GAME names the store (`local_ad_service.py --dump --json`) of the game played before this
+one on the same Saved/, a game without faults: nothing it delivered may reach this game's service.
 """
 
 import json
@@ -16,6 +17,7 @@ from pathlib import Path
 
 PROJECT = Path(os.environ.get("SHOWCASE_PROJECT", Path(__file__).resolve().parent.parent))
 FAULT_RUN = os.environ.get("SHOWCASE_FAULTS", "") not in ("", "0")
+PREVIOUS_GAME = os.environ.get("SHOWCASE_PREVIOUS_GAME", "")
 KINDS = ("plane banner", "decal banner", "branded 3D object", "branded flat object")
 
 
@@ -53,14 +55,16 @@ class ShowcaseRun(unittest.TestCase):
                 self.assertIn((view, kind), served)
                 repeated = [time for time, count in Counter(times).items() if count > 1]
                 self.assertEqual(repeated, [], "samples stored more than once")
-        self.assertEqual(self.report["engagementReports"]["duplicateSamples"], 0)
+        self.assertEqual(self.report["engagementReports"]["storedTwiceSamples"], 0)
         self.assertEqual(self.report["engagementReports"]["misplacedSamples"], 0)
         self.assertEqual(self.report["engagementReports"]["unknownViewSamples"], 0)
-        self.assertEqual(self.report["engagementReports"]["resentSamples"], 0)
 
     def test_the_report_agrees_with_the_store(self):
         accepted = self.db.execute("SELECT count(*) FROM engagement_reports WHERE signature_valid = 1").fetchone()[0]
         self.assertEqual(self.report["engagementReports"]["accepted"], accepted)
+        received_again = self.db.execute("SELECT coalesce(sum(repeated_samples), 0) FROM engagement_reports"
+                                          " WHERE signature_valid = 1").fetchone()[0]
+        self.assertEqual(self.report["engagementReports"]["receivedAgainSamples"], received_again)
         by_view = self.samples_by_view()
         for ad in self.in_level():
             with self.subTest(ad=ad["name"]):
@@ -113,6 +117,14 @@ class ShowcaseRun(unittest.TestCase):
                 if ad["tracked"]:
                     self.assertGreater(ad["samples"], 0, "shown but never sampled")
 
+    @unittest.skipIf(FAULT_RUN, "a report whose answer was lost is sent again")
+    def test_no_sample_reached_the_service_twice(self):
+        # Every report is answered when nothing fails, so a sample that arrives again was sent twice by the game.
+        repeats = self.db.execute("SELECT report_id, repeated_samples FROM engagement_reports"
+                                  " WHERE signature_valid = 1 AND repeated_samples > 0").fetchall()
+        self.assertEqual([tuple(row) for row in repeats], [],
+                         "(report, samples) that the service received again in a run without faults")
+
     @unittest.skipIf(FAULT_RUN, "requests fail on purpose in a fault run")
     def test_the_engagement_report_was_accepted_with_a_valid_signature(self):
         reports = self.db.execute("SELECT signature_valid, user_id FROM engagement_reports").fetchall()
@@ -120,6 +132,24 @@ class ShowcaseRun(unittest.TestCase):
         self.assertTrue(all(report["signature_valid"] for report in reports))
         self.assertTrue(self.report["engagementReports"]["takenFromTheGamesBuffer"])
         self.assertTrue(self.report["user"]["loggedIn"])
+
+    @unittest.skipUnless(PREVIOUS_GAME, "no previous game named (SHOWCASE_PREVIOUS_GAME)")
+    def test_nothing_the_previous_game_delivered_reaches_this_one(self):
+        previous = json.loads(Path(PREVIOUS_GAME).read_text(encoding="utf-8"))
+        # With faults a report of it may have been stored while its answer was cut, and rightly be sent again.
+        faults = [row["fault"] for row in previous["requests"] if row["fault"]]
+        self.assertEqual(faults, [], "the previous game met faults; the check needs one without")
+        delivered = {(record["view_id"].lower(), sample["time_in_milliseconds"])
+                     for report in previous["engagement_reports"] for record in report["records"]
+                     for sample in record["samples"]}
+        self.assertTrue(delivered, "the previous game delivered no sample to compare with")
+        # The keys hold every (view, time) this service received, stored or ignored as a repeat.
+        received = {(view.lower(), time) for view, time in self.db.execute(
+            "SELECT view_id, time_in_milliseconds FROM engagement_sample_keys")}
+        again = sorted(delivered & received)
+        if again:
+            self.fail(f"{len(again)} samples that the previous game delivered reached this game's service again;"
+                      f" the first (view, ms): {again[:5]}{' ...' if len(again) > 5 else ''}")
 
     def demo_password(self):
         for line in (PROJECT / "Config/DefaultGame.ini").read_text(encoding="utf-8").splitlines():

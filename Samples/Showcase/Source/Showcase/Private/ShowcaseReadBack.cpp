@@ -149,7 +149,9 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 			{
 				continue;
 			}
-			TMap<FString, TSet<int64>> ReportSampleTimes;
+			double Repeated = 0.0;
+			Report->TryGetNumberField(TEXT("repeated_samples"), Repeated);
+			Result.ReceivedAgainSamples += static_cast<int32>(Repeated);
 			const TArray<TSharedPtr<FJsonValue>>* Records = Array(Report, TEXT("records"));
 			for (int32 RecordIndex = 0; Records && RecordIndex < Records->Num(); ++RecordIndex)
 			{
@@ -170,13 +172,11 @@ FShowcaseResult MakeShowcaseResult(const FShowcaseGameRecord& Game, const FStrin
 					Sample.Coverage = ReadDecimal(SampleObject->TryGetField(TEXT("screen_coverage_percentage")));
 					Sample.Angle = ReadDecimal(SampleObject->TryGetField(TEXT("angle_view")));
 
-					bool bInThisReport = false;
-					ReportSampleTimes.FindOrAdd(View).Add(Sample.TimeMs, &bInThisReport);
 					bool bAlreadyIn = false;
 					SampleTimesByView.FindOrAdd(View).Add(Sample.TimeMs, &bAlreadyIn);
 					if (bAlreadyIn)
 					{
-						++(bInThisReport ? Result.DuplicateSamples : Result.ResentSamples);
+						++Result.StoredTwiceSamples;
 						continue;
 					}
 					if (!AdIndex)

@@ -117,9 +117,9 @@ FString MakeShowcaseSummary(const FShowcaseResult& Result)
 		TEXT("Engagement reports: %d accepted with a valid signature, %d refused; the game's buffer %s."),
 		Result.ReportsAccepted, Result.ReportsRefused,
 		Result.bReportTaken ? TEXT("was taken") : TEXT("was NOT taken")));
-	Line(FString::Printf(TEXT("Samples stored twice: %d in one report, %d again by a report sent anew after a lost "
-							  "answer; outside their view's time on screen: %d; under unknown views: %d."),
-						 Result.DuplicateSamples, Result.ResentSamples, Result.MisplacedSamples,
+	Line(FString::Printf(TEXT("Samples stored twice: %d; received again, which the service ignored: %d; outside "
+							  "their view's time on screen: %d; under unknown views: %d."),
+						 Result.StoredTwiceSamples, Result.ReceivedAgainSamples, Result.MisplacedSamples,
 						 Result.UnknownViewSamples));
 	Line(FString::Printf(TEXT("Offers claimed: %d%s%s (after %d interactions)."), Result.OffersClaimed,
 						 Result.OfferClaims.IsEmpty() ? TEXT("") : TEXT(": "),
@@ -206,8 +206,8 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result)
 	Report->SetNumberField(TEXT("accepted"), Result.ReportsAccepted);
 	Report->SetNumberField(TEXT("refused"), Result.ReportsRefused);
 	Report->SetBoolField(TEXT("takenFromTheGamesBuffer"), Result.bReportTaken);
-	Report->SetNumberField(TEXT("duplicateSamples"), Result.DuplicateSamples);
-	Report->SetNumberField(TEXT("resentSamples"), Result.ResentSamples);
+	Report->SetNumberField(TEXT("storedTwiceSamples"), Result.StoredTwiceSamples);
+	Report->SetNumberField(TEXT("receivedAgainSamples"), Result.ReceivedAgainSamples);
 	Report->SetNumberField(TEXT("misplacedSamples"), Result.MisplacedSamples);
 	Report->SetNumberField(TEXT("unknownViewSamples"), Result.UnknownViewSamples);
 	Root->SetObjectField(TEXT("engagementReports"), Report);
@@ -250,13 +250,9 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	{
 		Problems.Add(FString::Printf(TEXT("play was ended early by %s"), *Result.StoppedBy));
 	}
-	if (Result.DuplicateSamples > 0)
+	if (Result.StoredTwiceSamples > 0)
 	{
-		Problems.Add(FString::Printf(TEXT("%d samples were stored more than once"), Result.DuplicateSamples));
-	}
-	if (Result.ResentSamples > 0)
-	{
-		Problems.Add(FString::Printf(TEXT("%d samples were stored again by a later report"), Result.ResentSamples));
+		Problems.Add(FString::Printf(TEXT("%d samples were stored more than once"), Result.StoredTwiceSamples));
 	}
 	if (Result.MisplacedSamples > 0 || Result.UnknownViewSamples > 0)
 	{
@@ -297,6 +293,12 @@ TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result)
 	{
 		Problems.Add(FString::Printf(TEXT("engagement reports: %d accepted, %d refused"), Result.ReportsAccepted,
 									 Result.ReportsRefused));
+	}
+	// Every report is answered when nothing fails, so none is sent again and no sample arrives twice.
+	if (Result.ReceivedAgainSamples > 0)
+	{
+		Problems.Add(FString::Printf(TEXT("%d samples reached the service again, though no answer was lost"),
+									 Result.ReceivedAgainSamples));
 	}
 	return Problems;
 }

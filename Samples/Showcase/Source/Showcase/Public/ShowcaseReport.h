@@ -11,7 +11,8 @@ FString MakeShowcaseReportJson(const FShowcaseResult& Result);
 
 /**
  * What broke on the road, one line each; empty when the run holds. A run with faults on may fail requests, so
- * then only what must hold whatever the faults is checked: no sample stored twice by one report or under the
- * wrong view (a report sent anew after a lost answer may store its samples again).
+ * then only what must hold whatever the faults is checked: no sample stored twice or under the wrong view (a
+ * report sent anew after a lost answer may reach the service again, which ignores its samples; without faults
+ * no sample may).
  */
 TArray<FString> FindShowcaseProblems(const FShowcaseResult& Result);

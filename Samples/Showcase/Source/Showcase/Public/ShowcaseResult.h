@@ -74,13 +74,13 @@ struct FShowcaseResult
 	/** Engagement reports the service accepted with a valid signature, and those it refused. */
 	int32 ReportsAccepted = 0;
 	int32 ReportsRefused = 0;
-	/** Samples that the service stored more than once for one view, within one report. */
-	int32 DuplicateSamples = 0;
+	/** Samples that the service stored more than once for one view and time, by one report or by several. */
+	int32 StoredTwiceSamples = 0;
 	/**
-	 * Samples stored again by a later report: the game sends a report again when its answer was lost, which a
-	 * fault run provokes (the service may have stored the first).
+	 * Samples the service received again and ignored, as it counted them per report: a report whose answer was lost
+	 * is sent again, which only a fault run provokes; otherwise the game sent records twice.
 	 */
-	int32 ResentSamples = 0;
+	int32 ReceivedAgainSamples = 0;
 	/** Samples whose time lies outside every stretch in which the game showed their view. */
 	int32 MisplacedSamples = 0;
 	/** Samples under a view the service never served. */
