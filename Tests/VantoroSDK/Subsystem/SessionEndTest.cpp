@@ -105,6 +105,18 @@ const FSessionEndCase SessionEndCases[] = {
 	  Quiet()}},
 };
 
+/** The reports sent while the capture listened: the report operation logs the number of its ad records first. */
+int32 ReportsStarted(const FOutputDeviceCapture& Log)
+{
+	int32 Started = 0;
+	for (const FCapturedLogLine& Line : Log.GetLines())
+	{
+		const FString Prefix = TEXT("BatchTrackAdEngagement: ");
+		Started += Line.Message.StartsWith(Prefix) && Line.Message.RightChop(Prefix.Len()).IsNumeric() ? 1 : 0;
+	}
+	return Started;
+}
+
 class SessionEndTest : public FSubsystemTest, public ::testing::WithParamInterface<FSessionEndCase>
 {
 protected:
@@ -145,13 +157,21 @@ protected:
 		{
 			Service.ScriptResponseFor("BatchTrackEngagement", "\"" + ViewId + "\"", FFakeAdService::Status(500));
 		}
+		FOutputDeviceCapture Log;
 		FEngineHostSettings Settings(Game.Clients > 1 ? EWorldType::PIE : EWorldType::Game);
 		Settings.ClientCount = Game.Clients;
 		Host = std::make_unique<FEngineHost>(Settings);
 		Host->BeginPlay();
-		// Every client's configuration request, and the answers to what started with the game.
+		// Every client's configuration request, and the answers to the reports that started with the game: a
+		// crash must come after them, as a later one would find them still on their way.
 		ASSERT_TRUE(AwaitRequests(static_cast<size_t>(Game.Clients)));
-		TickAWhile(0.3);
+		ASSERT_TRUE(Await(
+			[&Log]
+			{
+				return CountLines(Log, ELogVerbosity::Warning, TEXT("Tracking data sent")) +
+						   CountLines(Log, ELogVerbosity::Error, TEXT("Tracking data not sent")) ==
+					   ReportsStarted(Log);
+			}));
 
 		if (!Game.Player.empty())
 		{
