@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 using namespace TransportTest;
@@ -224,6 +225,11 @@ const FDecodeBudgetCase DecodeBudgetCases[] = {
 	{"SelectedRootWithinTheBudget", 1024 * 1024, false, true, true},
 	{"SelectedRootValuesOverTheBudget", 0, false, true, false},
 };
+
+void PrintTo(const FDecodeBudgetCase& Case, std::ostream* Stream)
+{
+	*Stream << Case.Name;
+}
 
 class GraphQLDecodeBudgetTest : public FTransportTest, public testing::WithParamInterface<FDecodeBudgetCase>
 {
