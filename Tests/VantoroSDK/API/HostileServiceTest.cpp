@@ -242,10 +242,8 @@ TEST_P(GraphQLDecodeBudgetTest, AnAnswerOverTheBudgetFailsOnceBeforeItIsDecoded)
 	const int64 Budget = BatchAnswerBytes(Ads) + Case.BeyondStructure;
 	const FProjectScope Project("[VantoroSDK]\nMaxGraphQLResponseDecodeSize=" + std::to_string(Budget) + "\n");
 	const std::string RootField = Case.bSelectedRoot ? "Served" : "BatchServeAd";
-	Service.ScriptAnswer("BatchServeAd", BatchAnswerOfEmptyAds(Ads,
-															   Case.bConverterAd ? "{\"viewedDurationInSeconds\": \"1.5\"}"
-																				 : "{}",
-															   RootField));
+	const std::string FirstAd = Case.bConverterAd ? "{\"viewedDurationInSeconds\": \"1.5\"}" : "{}";
+	Service.ScriptAnswer("BatchServeAd", BatchAnswerOfEmptyAds(Ads, FirstAd, RootField));
 	FOutputDeviceCapture Log;
 	const FOutcome<FBatchServeAdResponse> Outcome =
 		Send<FBatchServeAdResponse>(TEXT("query BatchServeAd { BatchServeAd }"), FGraphQLVariables(),

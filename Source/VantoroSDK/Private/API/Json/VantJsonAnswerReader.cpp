@@ -542,45 +542,38 @@ private:
 
 	bool String(const FValue& Value, FProperty& Property, void* Dest)
 	{
-		if (Property.IsA<FStrProperty>())
+		const bool bStr = Property.IsA<FStrProperty>();
+		if (bStr || Property.IsA<FNameProperty>() || Property.IsA<FTextProperty>())
 		{
 			if (!Takes(TextBytes(Value)))
 			{
 				return false;
 			}
-			*FStrProperty::GetPropertyValuePtr(Dest) = StringOf(Value);
+			if (bStr)
+			{
+				*FStrProperty::GetPropertyValuePtr(Dest) = StringOf(Value);
+			}
+			else if (Property.IsA<FNameProperty>())
+			{
+				FNameProperty::SetPropertyValue(Dest, FName(StringOf(Value)));
+			}
+			else
+			{
+				FTextProperty::SetPropertyValue(Dest, FText::FromString(StringOf(Value)));
+			}
+			return true;
 		}
-		else if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
+		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
 		{
 			return Enumerator(Value, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest);
 		}
-		else if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
+		if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
 		{
 			// A number's text is the converter's to read; an enumerator's name is read here.
 			const UEnum* Enum = NumericProperty->GetIntPropertyEnum();
 			return Enum != nullptr && Enumerator(Value, *Enum, *NumericProperty, Dest);
 		}
-		else if (Property.IsA<FNameProperty>())
-		{
-			if (!Takes(TextBytes(Value)))
-			{
-				return false;
-			}
-			FNameProperty::SetPropertyValue(Dest, FName(StringOf(Value)));
-		}
-		else if (Property.IsA<FTextProperty>())
-		{
-			if (!Takes(TextBytes(Value)))
-			{
-				return false;
-			}
-			FTextProperty::SetPropertyValue(Dest, FText::FromString(StringOf(Value)));
-		}
-		else
-		{
-			return false;
-		}
-		return true;
+		return false;
 	}
 
 	/** A name, never the last enumerator, which is the generated "_MAX" that the converter refuses. */
@@ -613,7 +606,7 @@ private:
 		return true;
 	}
 
-	/** Adds Bytes to the count; false when that passes the budget, and nothing more is allocated. */
+	/** Adds Bytes to the count of what the fill allocates; false, with nothing allocated for them, past MaxBytes. */
 	bool Takes(int64 Bytes)
 	{
 		TakenBytes += Bytes;
