@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 using namespace TransportTest;
@@ -177,57 +179,113 @@ TEST_F(HostileServiceTest, ALoopbackPlainHttpEndpointIsServed)
 
 namespace
 {
-/** A batch answer of one surface with Ads empty ads: every ad takes a structure's room and nothing else. */
-std::string BatchAnswerOfEmptyAds(int32 Ads)
+/**
+ * A batch answer, under the root field RootField, of one surface with Ads ads: the first is FirstAd, the others empty,
+ * so that every ad takes a structure's room and nothing else.
+ */
+std::string BatchAnswerOfEmptyAds(int32 Ads, const std::string& FirstAd = "{}",
+								  const std::string& RootField = "BatchServeAd")
 {
-	std::string Body = "{\"data\": {\"BatchServeAd\": [{\"adSurfaceId\": \"s-1\", \"ads\": [";
+	std::string Body = "{\"data\": {\"" + RootField + "\": [{\"adSurfaceId\": \"s-1\", \"ads\": [";
 	for (int32 Ad = 0; Ad < Ads; ++Ad)
 	{
-		Body += Ad == 0 ? "{}" : ",{}";
+		Body += Ad == 0 ? FirstAd : ",{}";
 	}
 	return Body + "]}]}}";
 }
 
-/** What decoding that answer allocates: the two arrays' elements and the id's characters. */
+/** What filling the structure from that answer allocates: the two arrays' elements and the id's characters. */
 int64 BatchAnswerBytes(int32 Ads)
 {
 	return static_cast<int64>(sizeof(FBatchServeAdData)) + static_cast<int64>(Ads) * sizeof(FServeAdData) +
 		   4 * sizeof(TCHAR);
 }
 
-class GraphQLDecodeBudgetTest : public FTransportTest, public testing::WithParamInterface<int64>
+/**
+ * A batch answer of 1000 ads decoded within a budget of what filling its structure allocates plus BeyondStructure.
+ * Where the converter fills (a first ad the plug-in's reader leaves to it, or a selected root field), the engine's
+ * values it is handed count too, so the structure's own bytes are not enough.
+ */
+struct FDecodeBudgetCase
+{
+	const char* Name;
+	int64 BeyondStructure;
+	/** Read by the converter: the reader leaves a number's text to it. */
+	bool bConverterAd;
+	/** The answer's root field is "Served", decoded into the structure's one property. */
+	bool bSelectedRoot;
+	bool bDecoded;
+};
+
+const FDecodeBudgetCase DecodeBudgetCases[] = {
+	{"AtTheBudget", 0, false, false, true},
+	{"AByteOverTheBudget", -1, false, false, false},
+	{"ConverterWithinTheBudget", 1024 * 1024, true, false, true},
+	{"ConverterValuesOverTheBudget", 0, true, false, false},
+	{"SelectedRootWithinTheBudget", 1024 * 1024, false, true, true},
+	{"SelectedRootValuesOverTheBudget", 0, false, true, false},
+};
+
+void PrintTo(const FDecodeBudgetCase& Case, std::ostream* Stream)
+{
+	*Stream << Case.Name;
+}
+
+class GraphQLDecodeBudgetTest : public FTransportTest, public testing::WithParamInterface<FDecodeBudgetCase>
 {
 };
 
 TEST_P(GraphQLDecodeBudgetTest, AnAnswerOverTheBudgetFailsOnceBeforeItIsDecoded)
 {
+	const FDecodeBudgetCase& Case = GetParam();
 	constexpr int32 Ads = 1000;
-	const int64 Budget = BatchAnswerBytes(Ads) + GetParam();
+	const int64 Budget = BatchAnswerBytes(Ads) + Case.BeyondStructure;
 	const FProjectScope Project("[VantoroSDK]\nMaxGraphQLResponseDecodeSize=" + std::to_string(Budget) + "\n");
-	Service.ScriptAnswer("BatchServeAd", BatchAnswerOfEmptyAds(Ads));
+	const std::string RootField = Case.bSelectedRoot ? "Served" : "BatchServeAd";
+	const std::string FirstAd = Case.bConverterAd ? "{\"viewedDurationInSeconds\": \"1.5\"}" : "{}";
+	Service.ScriptAnswer("BatchServeAd", BatchAnswerOfEmptyAds(Ads, FirstAd, RootField));
 	FOutputDeviceCapture Log;
 	const FOutcome<FBatchServeAdResponse> Outcome =
-		Send<FBatchServeAdResponse>(TEXT("query BatchServeAd { BatchServeAd }"), FGraphQLVariables(), TEXT("BatchServeAd"));
+		Send<FBatchServeAdResponse>(TEXT("query BatchServeAd { BatchServeAd }"), FGraphQLVariables(),
+									TEXT("BatchServeAd"), Case.bSelectedRoot ? ToF(RootField) : FString());
 
 	EXPECT_EQ(Outcome.Calls, 1);
 	const TArray<FString> Errors = ErrorsIn(Log);
-	if (GetParam() >= 0)
+	if (Case.bDecoded)
 	{
 		EXPECT_TRUE(Outcome.bSuccess);
 		ASSERT_EQ(Outcome.Value.BatchServeAd.Num(), 1);
-		EXPECT_EQ(Outcome.Value.BatchServeAd[0].Ads.Num(), Ads);
+		ASSERT_EQ(Outcome.Value.BatchServeAd[0].Ads.Num(), Ads);
+		EXPECT_EQ(Outcome.Value.BatchServeAd[0].Ads[0].viewedDurationInSeconds, Case.bConverterAd ? 1.5f : 0.0f);
 		EXPECT_EQ(Errors.Num(), 0);
 		return;
 	}
 	EXPECT_FALSE(Outcome.bSuccess);
 	EXPECT_EQ(Outcome.Value.BatchServeAd.Num(), 0);
 	ASSERT_EQ(Errors.Num(), 1);
-	EXPECT_EQ(Errors[0], FString::Printf(TEXT("GraphQL response would take %lld bytes when decoded, more than "
-											  "MaxGraphQLResponseDecodeSize (%lld bytes)."),
-										 static_cast<long long>(BatchAnswerBytes(Ads)), static_cast<long long>(Budget)));
+	long long Bytes = 0;
+	long long Limit = 0;
+	ASSERT_EQ(std::sscanf(TCHAR_TO_UTF8(*Errors[0]),
+						  "GraphQL response would take %lld bytes when decoded, more than MaxGraphQLResponseDecodeSize "
+						  "(%lld bytes).",
+						  &Bytes, &Limit),
+			  2)
+		<< ToStd(Errors[0]);
+	EXPECT_EQ(Limit, Budget);
+	// Only the structure's bytes unless the engine's values are counted as well.
+	if (Case.bConverterAd || Case.bSelectedRoot)
+	{
+		EXPECT_GT(Bytes, Budget);
+	}
+	else
+	{
+		EXPECT_EQ(Bytes, BatchAnswerBytes(Ads));
+	}
 }
 
-INSTANTIATE_TEST_SUITE_P(AroundTheBudget, GraphQLDecodeBudgetTest, testing::Values(0, -1));
+INSTANTIATE_TEST_SUITE_P(AroundTheBudget, GraphQLDecodeBudgetTest, testing::ValuesIn(DecodeBudgetCases),
+						 [](const testing::TestParamInfo<FDecodeBudgetCase>& Info)
+						 { return std::string(Info.param.Name); });
 
 TEST_F(HostileServiceTest, ADefaultBudgetRefusesAnAnswerOfManyEmptyRecords)
 {

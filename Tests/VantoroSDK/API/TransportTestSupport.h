@@ -128,13 +128,16 @@ protected:
 		Client.SetURL(ToF(Service.GetEndpoint()));
 	}
 
-	/** Sends one operation and ticks until its callback ran, then some frames more to catch a second call. */
+	/**
+	 * Sends one operation and ticks until its callback ran, then some frames more to catch a second call. A
+	 * SelectedRootField goes into T's one property.
+	 */
 	template <typename T>
 	FOutcome<T> Send(API& Target, const FString& Query, const FGraphQLVariables& Variables,
-					 const FString& OperationName)
+					 const FString& OperationName, const FString& SelectedRootField = FString())
 	{
 		TSharedRef<FOutcome<T>> Outcome = MakeShared<FOutcome<T>>();
-		Target.SendGraphQLRequest<T>(Query, Variables, OperationName,
+		Target.SendGraphQLRequest<T>(Query, Variables, OperationName, SelectedRootField,
 									 TFunction<void(const T&, bool)>(
 										 [Outcome](const T& Value, bool bSuccess)
 										 {
@@ -149,9 +152,10 @@ protected:
 	}
 
 	template <typename T>
-	FOutcome<T> Send(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName)
+	FOutcome<T> Send(const FString& Query, const FGraphQLVariables& Variables, const FString& OperationName,
+					 const FString& SelectedRootField = FString())
 	{
-		return Send<T>(Client, Query, Variables, OperationName);
+		return Send<T>(Client, Query, Variables, OperationName, SelectedRootField);
 	}
 
 	FRecordedHttpRequest OnlyRequest() const

@@ -364,6 +364,18 @@ private:
 	std::vector<const FValue*> LastMembers;
 };
 
+/** The bytes of a text made from a string value, with its terminating null. */
+int64 TextBytes(const FValue& String)
+{
+	return (static_cast<int64>(String.GetStringLength()) + 1) * static_cast<int64>(sizeof(TCHAR));
+}
+
+/** The bytes of the elements an array property takes for an array value, without what they hold. */
+int64 ElementBytes(const FValue& Array, const FArrayProperty& Property)
+{
+	return static_cast<int64>(Array.Size()) * Property.Inner->GetElementSize();
+}
+
 /**
  * The bytes that filling a structure from a value allocates beyond the structure itself: the elements of its arrays
  * and the characters of its texts, nested ones included, as the converter fills them.
@@ -391,7 +403,7 @@ public:
 		{
 			// Other kinds become short texts of the value.
 			constexpr int64 ConvertedText = 32 * sizeof(TCHAR);
-			return Value.IsString() ? (static_cast<int64>(Value.GetStringLength()) + 1) * sizeof(TCHAR) : ConvertedText;
+			return Value.IsString() ? TextBytes(Value) : ConvertedText;
 		}
 		if (Value.IsObject())
 		{
@@ -403,7 +415,7 @@ public:
 		{
 			return 0;
 		}
-		int64 Bytes = static_cast<int64>(Value.Size()) * ArrayProperty->Inner->GetElementSize();
+		int64 Bytes = ElementBytes(Value, *ArrayProperty);
 		for (const FValue& Element : Value.GetArray())
 		{
 			Bytes += Element.IsNull() ? 0 : this->Value(Element, *ArrayProperty->Inner);
@@ -422,7 +434,7 @@ public:
 		int64 Bytes = ValueBytes;
 		if (Value.IsString())
 		{
-			Bytes += (static_cast<int64>(Value.GetStringLength()) + 1) * sizeof(TCHAR);
+			Bytes += TextBytes(Value);
 		}
 		else if (Value.IsArray())
 		{
@@ -436,8 +448,7 @@ public:
 		{
 			for (const auto& Member : Value.GetObject())
 			{
-				Bytes += MemberBytes + (static_cast<int64>(Member.name.GetStringLength()) + 1) * sizeof(TCHAR) +
-						 EngineValues(Member.value);
+				Bytes += MemberBytes + TextBytes(Member.name) + EngineValues(Member.value);
 			}
 		}
 		return Bytes;
@@ -451,11 +462,14 @@ private:
  * Fills structures the way the converter does, for the values an answer holds: objects, arrays, strings, booleans,
  * enumerators by name and numbers that fit. Anything else is left to the converter, which then fills the whole
  * structure again: every property this fill wrote, it writes once more.
+ *
+ * It counts what it allocates as FDecodedSize counts it, and stops before an allocation that would take the count past
+ * MaxBytes: a separate count before the fill would walk the whole answer once more.
  */
 class FQuickFill
 {
 public:
-	explicit FQuickFill(FStructWalk& InWalk) : Walk(InWalk) {}
+	FQuickFill(FStructWalk& InWalk, int64 InMaxBytes) : Walk(InWalk), MaxBytes(InMaxBytes) {}
 
 	bool Struct(const FValue& Object, const UStruct& Struct, void* Data)
 	{
@@ -508,6 +522,10 @@ private:
 		{
 			return false;
 		}
+		if (!Takes(ElementBytes(Value, *ArrayProperty)))
+		{
+			return false;
+		}
 		FScriptArrayHelper Helper(ArrayProperty, Dest);
 		Helper.EmptyValues();
 		Helper.Resize(static_cast<int32>(Value.Size()));
@@ -522,35 +540,40 @@ private:
 		return true;
 	}
 
-	static bool String(const FValue& Value, FProperty& Property, void* Dest)
+	bool String(const FValue& Value, FProperty& Property, void* Dest)
 	{
-		if (Property.IsA<FStrProperty>())
+		const bool bStr = Property.IsA<FStrProperty>();
+		if (bStr || Property.IsA<FNameProperty>() || Property.IsA<FTextProperty>())
 		{
-			*FStrProperty::GetPropertyValuePtr(Dest) = StringOf(Value);
+			if (!Takes(TextBytes(Value)))
+			{
+				return false;
+			}
+			if (bStr)
+			{
+				*FStrProperty::GetPropertyValuePtr(Dest) = StringOf(Value);
+			}
+			else if (Property.IsA<FNameProperty>())
+			{
+				FNameProperty::SetPropertyValue(Dest, FName(StringOf(Value)));
+			}
+			else
+			{
+				FTextProperty::SetPropertyValue(Dest, FText::FromString(StringOf(Value)));
+			}
+			return true;
 		}
-		else if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
+		if (const FEnumProperty* EnumProperty = CastField<FEnumProperty>(&Property))
 		{
 			return Enumerator(Value, *EnumProperty->GetEnum(), *EnumProperty->GetUnderlyingProperty(), Dest);
 		}
-		else if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
+		if (const FNumericProperty* NumericProperty = CastField<FNumericProperty>(&Property))
 		{
 			// A number's text is the converter's to read; an enumerator's name is read here.
 			const UEnum* Enum = NumericProperty->GetIntPropertyEnum();
 			return Enum != nullptr && Enumerator(Value, *Enum, *NumericProperty, Dest);
 		}
-		else if (Property.IsA<FNameProperty>())
-		{
-			FNameProperty::SetPropertyValue(Dest, FName(StringOf(Value)));
-		}
-		else if (Property.IsA<FTextProperty>())
-		{
-			FTextProperty::SetPropertyValue(Dest, FText::FromString(StringOf(Value)));
-		}
-		else
-		{
-			return false;
-		}
-		return true;
+		return false;
 	}
 
 	/** A name, never the last enumerator, which is the generated "_MAX" that the converter refuses. */
@@ -583,7 +606,16 @@ private:
 		return true;
 	}
 
+	/** Adds Bytes to the count of what the fill allocates; false, with nothing allocated for them, past MaxBytes. */
+	bool Takes(int64 Bytes)
+	{
+		TakenBytes += Bytes;
+		return TakenBytes <= MaxBytes;
+	}
+
 	FStructWalk& Walk;
+	const int64 MaxBytes;
+	int64 TakenBytes = 0;
 };
 } // namespace
 
@@ -697,16 +729,15 @@ EVantAnswerDecode FVantJsonAnswerReader::Decode(const UStruct* Struct, void* Out
 	FDecodedSize Size(Walk);
 	if (SelectedRootField.IsEmpty())
 	{
-		const int64 StructureBytes = Size.Struct(Data, *Struct);
-		if (!FitsBudget(StructureBytes, MaxDecodedBytes))
-		{
-			return EVantAnswerDecode::OverBudget;
-		}
-		if (FQuickFill(Walk).Struct(Data, *Struct, OutStruct))
+		if (FQuickFill(Walk, MaxDecodedBytes).Struct(Data, *Struct, OutStruct))
 		{
 			return EVantAnswerDecode::Decoded;
 		}
-		if (!FitsBudget(StructureBytes + FDecodedSize::EngineValues(Data), MaxDecodedBytes))
+		// The fill stopped at the budget or at a value for the converter. The whole count decides which and names the
+		// bytes: what the fill counted is part of it, so a fill stopped at the budget fails the first check.
+		const int64 StructureBytes = Size.Struct(Data, *Struct);
+		if (!FitsBudget(StructureBytes, MaxDecodedBytes) ||
+			!FitsBudget(StructureBytes + FDecodedSize::EngineValues(Data), MaxDecodedBytes))
 		{
 			return EVantAnswerDecode::OverBudget;
 		}

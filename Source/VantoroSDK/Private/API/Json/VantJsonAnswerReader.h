@@ -11,7 +11,10 @@ enum class EVantAnswerDecode : uint8
 	Decoded,
 	/** The data does not fit the structure; the converter's log line says why. */
 	Failed,
-	/** Filling the structure would allocate more than allowed; nothing was allocated for it, and an Error says so. */
+	/**
+	 * Filling the structure would allocate more than allowed; it stopped before an allocation past the limit, so the
+	 * structure may hold part of the answer, and an Error says so.
+	 */
 	OverBudget,
 };
 
@@ -37,8 +40,8 @@ public:
 
 	/**
 	 * Fills OutStruct from "data" by name when SelectedRootField is empty; otherwise fills Struct's one property from
-	 * the member SelectedRootField of "data", leaving it alone when there is none. Before it allocates, it counts the
-	 * bytes the fill takes (array elements and texts, and the engine's values where the converter needs them) and
+	 * the member SelectedRootField of "data", leaving it alone when there is none. It counts the bytes the fill takes
+	 * (array elements and texts, and the engine's values where the converter needs them) before each allocation and
 	 * refuses more than MaxDecodedBytes. Only after a successful Read.
 	 */
 	EVantAnswerDecode Decode(const UStruct* Struct, void* OutStruct, const FString& SelectedRootField,
