@@ -134,7 +134,10 @@ TArray<FString> VantKeptEngagementFiles::ClaimEnded(const FString& Owner)
 	for (const FString& Name : Entries.Names)
 	{
 		int32 Dot = INDEX_NONE;
-		Name.FindChar(TEXT('.'), Dot);
+		if (!Name.FindChar(TEXT('.'), Dot))
+		{
+			continue;
+		}
 		const FString FileOwner = Name.Left(Dot);
 		const uint32 Process = ProcessOf(FileOwner);
 		if (Process == 0 || FileOwner == Owner || !HasEnded(FileOwner, Process))
