@@ -11,8 +11,11 @@
 
 namespace
 {
-/** Game instances of this process between Initialize and Deinitialize; downloads are retried only for them. */
-int32 RunningSubsystems = 0;
+/**
+ * Game instances of this process between Initialize and Deinitialize; downloads are retried only for them. Held
+ * weakly, so that one collected without Deinitialize does not keep retries going.
+ */
+TArray<TWeakObjectPtr<UVantAPISubsystem>> RunningSubsystems;
 } // namespace
 
 UVantAPISubsystem* UVantAPISubsystem::Get(const UObject* WorldContextObject)
@@ -39,7 +42,7 @@ void UVantAPISubsystem::Initialize(FSubsystemCollectionBase& Collection)
 	VantStorageManager::TrimCache();
 	ApiClient = MakeShared<VantAPIClient, ESPMode::ThreadSafe>();
 	TrackingBatch = FVantEngagementStore::Create();
-	++RunningSubsystems;
+	RunningSubsystems.Add(this);
 	UE_LOG(LogTemp, Warning, TEXT("VantAPISubsystem Initialized"));
 
 	RequestAdvertisementConfig();
@@ -57,7 +60,9 @@ void UVantAPISubsystem::Deinitialize()
 		bEnded = true;
 		TrackingBatch->End();
 		// A download retried for no running game instance would be a request nothing waits for.
-		if (--RunningSubsystems == 0)
+		RunningSubsystems.RemoveAll([this](const TWeakObjectPtr<UVantAPISubsystem>& Running)
+									{ return !Running.IsValid() || Running.Get() == this; });
+		if (RunningSubsystems.IsEmpty())
 		{
 			VantDownloadRetry::CancelAll();
 		}
