@@ -76,15 +76,15 @@ void SendReport(const TSharedRef<VantAPIClient, ESPMode::ThreadSafe>& Client,
 
 void UVantAPISubsystem::SendTrackingData()
 {
-	SendRecords(&FVantEngagementStore::StartReport);
+	SendRecords(false);
 }
 
 void UVantAPISubsystem::SendKeptRecords()
 {
-	SendRecords(&FVantEngagementStore::StartKeptReport);
+	SendRecords(true);
 }
 
-void UVantAPISubsystem::SendRecords(FStartReport Start)
+void UVantAPISubsystem::SendRecords(bool bKeptByEarlierGames)
 {
 	if (!IsRunning() || !TrackingBatch.IsValid())
 	{
@@ -93,7 +93,8 @@ void UVantAPISubsystem::SendRecords(FStartReport Start)
 	FTrackEngagementBatchInput Batch;
 	FVantEngagementReport Report;
 	const auto Merge = [this](const TArray<FTrackAdEngagementInput>& Records) { return MergeObjectsByViewId(Records); };
-	if ((TrackingBatch.Get()->*Start)(Merge, Batch, Report))
+	if (bKeptByEarlierGames ? TrackingBatch->StartKeptReport(Merge, Batch, Report)
+							: TrackingBatch->StartReport(Merge, Batch, Report))
 	{
 		SendReport(ApiClient.ToSharedRef(), TrackingBatch.ToSharedRef(), Batch, MoveTemp(Report));
 	}

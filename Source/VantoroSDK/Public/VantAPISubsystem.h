@@ -14,7 +14,6 @@
 
 class AAdBase;
 class FVantEngagementStore;
-struct FVantEngagementReport;
 class UTexture2D;
 class UVantoroSaveGame;
 
@@ -226,11 +225,8 @@ private:
 	TArray<FTrackAdEngagementInput> MergeObjectsByViewId(const TArray<FTrackAdEngagementInput>& Records);
 	/** Reports what earlier game instances kept, before anyone logs in, so that it goes out under no player. */
 	void SendKeptRecords();
-	using FStartReport = bool (FVantEngagementStore::*)(
-		TFunctionRef<TArray<FTrackAdEngagementInput>(const TArray<FTrackAdEngagementInput>&)>,
-		FTrackEngagementBatchInput&, FVantEngagementReport&);
-	/** Sends the report that Start takes from the engagement records, if it takes one. */
-	void SendRecords(FStartReport Start);
+	/** Sends a report of the game's own records, or of those earlier games kept, when there is any. */
+	void SendRecords(bool bKeptByEarlierGames);
 	/** This subsystem while it runs; null once it has ended or is gone, so that late answers start nothing. */
 	static UVantAPISubsystem* Running(const TWeakObjectPtr<UVantAPISubsystem>& Subsystem);
 	/** Whether requests may still be made: the client exists and the game instance has not ended. */

@@ -77,15 +77,12 @@ bool FVantEngagementStore::StartReport(FMergeAdRecords Merge, FTrackEngagementBa
 		{
 			OutBatch.brandedObjectEngagements.Add(Buffer.brandedObjectEngagements[Index]);
 			OutReport.BORecords.Add(BOStates[Index].Id);
+			BOStates[Index].bOnItsWay = true;
 		}
 	}
 	if (Sendable.IsEmpty() && OutBatch.brandedObjectEngagements.IsEmpty())
 	{
 		return false;
-	}
-	for (FRecordState& State : BOStates)
-	{
-		State.bOnItsWay |= OutReport.BORecords.Contains(State.Id);
 	}
 
 	// The buffer keeps the merged records in place of those merged, so that the answer settles them as sent.
