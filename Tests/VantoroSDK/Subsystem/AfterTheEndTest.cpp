@@ -93,6 +93,8 @@ struct FRetryCase
 	void (*Start)(UVantAPISubsystem& Subsystem, const FString& Url, int32& Answers);
 	/** Whether its caller is told of the failure when the retry is dropped. */
 	bool bAnswersOnce;
+	/** The first attempt's failure arrives only once the game has ended, while the host flushes. */
+	bool bFailsAfterTheEnd;
 };
 
 void PrintTo(const FRetryCase& Case, std::ostream* Stream)
@@ -100,38 +102,44 @@ void PrintTo(const FRetryCase& Case, std::ostream* Stream)
 	*Stream << Case.Name;
 }
 
+void StartCacheDownload(UVantAPISubsystem&, const FString& Url, int32& Answers)
+{
+	VantStorageManager::DownloadOrLoadFile(Url, [&Answers](const FString& Path, bool bSuccess)
+										   { Answers += Path.IsEmpty() && !bSuccess ? 1 : 100; });
+}
+
+void StartTextureDownload(UVantAPISubsystem& Subsystem, const FString& Url, int32&)
+{
+	FServeAdData Ad;
+	Ad.Url = Url;
+	Ad.AdId = TEXT("ad");
+	Subsystem.RequestTextureForAd(FString(), Ad);
+}
+
 const FRetryCase RetryCases[] = {
-	{"CacheDownload",
-	 [](UVantAPISubsystem&, const FString& Url, int32& Answers)
-	 {
-		 VantStorageManager::DownloadOrLoadFile(Url, [&Answers](const FString& Path, bool bSuccess)
-												{ Answers += Path.IsEmpty() && !bSuccess ? 1 : 100; });
-	 },
-	 true},
-	{"TextureDownload",
-	 [](UVantAPISubsystem& Subsystem, const FString& Url, int32&)
-	 {
-		 FServeAdData Ad;
-		 Ad.Url = Url;
-		 Ad.AdId = TEXT("ad");
-		 Subsystem.RequestTextureForAd(FString(), Ad);
-	 },
-	 false},
+	{"CacheDownload", &StartCacheDownload, true, false},
+	{"CacheDownloadFailingAfterTheEnd", &StartCacheDownload, true, true},
+	{"TextureDownload", &StartTextureDownload, false, false},
+	{"TextureDownloadFailingAfterTheEnd", &StartTextureDownload, false, true},
 };
 
 class DownloadRetryAfterTheEndTest : public AfterTheEndTest, public ::testing::WithParamInterface<FRetryCase>
 {
 };
 
-TEST_P(DownloadRetryAfterTheEndTest, ARetryWaitingWhenTheLastGameEndsIsDropped)
+TEST_P(DownloadRetryAfterTheEndTest, NoDownloadIsTriedAgainOnceTheLastGameHasEnded)
 {
-	Service.ServeFile("/media/flaky.png", FFakeAdService::Status(503));
+	Service.ServeFile("/media/flaky.png", GetParam().bFailsAfterTheEnd ? Late(FFakeAdService::Status(503))
+																	  : FFakeAdService::Status(503));
 	const FString Url = ToF(Service.GetFileUrl("/media/flaky.png"));
 	int32 Answers = 0;
 	StartQuietGame();
 	GetParam().Start(*Subsystem(), Url, Answers);
 	ASSERT_TRUE(Host->TickUntil([this] { return RequestsOf("/media/flaky.png") == 1; }, 30.0));
-	Host->TickFrames(5);
+	if (!GetParam().bFailsAfterTheEnd)
+	{
+		Host->TickFrames(5);
+	}
 
 	StopGame();
 	PassGameTimeWithoutAGame(20.0);

@@ -32,12 +32,18 @@ struct FWaitingRetry
 /** By a number of their own, since a ticker's handle is known only once it is added. */
 TMap<uint64, FWaitingRetry> WaitingRetries;
 uint64 LastRetry = 0;
+uint64 Round = 0;
 } // namespace
 
-bool VantDownloadRetry::RetryLater(EOutcome Outcome, int32 AttemptsMade, TFunction<void()> Retry,
+uint64 VantDownloadRetry::CurrentRound()
+{
+	return Round;
+}
+
+bool VantDownloadRetry::RetryLater(EOutcome Outcome, int32 AttemptsMade, uint64 StartedInRound, TFunction<void()> Retry,
 								   TFunction<void()> Cancelled)
 {
-	if (Outcome != EOutcome::Failed || AttemptsMade >= MaxAttempts)
+	if (Outcome != EOutcome::Failed || AttemptsMade >= MaxAttempts || StartedInRound != Round)
 	{
 		return false;
 	}
@@ -57,6 +63,7 @@ bool VantDownloadRetry::RetryLater(EOutcome Outcome, int32 AttemptsMade, TFuncti
 
 void VantDownloadRetry::CancelAll()
 {
+	++Round;
 	TMap<uint64, FWaitingRetry> Cancelled = MoveTemp(WaitingRetries);
 	WaitingRetries.Reset();
 	for (TPair<uint64, FWaitingRetry>& Retry : Cancelled)

@@ -10,7 +10,7 @@ namespace
 {
 /** One attempt of a texture download; a failure on the way is tried again a few times before it counts. */
 void SendTextureRequest(const GameAPI& Operations, const FString& URL, const FString& Identifier,
-						TFunction<void(UTexture2D*, const FString&)> Callback, int32 Attempt)
+						TFunction<void(UTexture2D*, const FString&)> Callback, int32 Attempt, uint64 Round)
 {
 	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
 	Request->SetURL(URL);
@@ -18,17 +18,19 @@ void SendTextureRequest(const GameAPI& Operations, const FString& URL, const FSt
 	Request->SetTimeout(FClientSettings::Load().DownloadTimeoutSeconds);
 	// The completion reads nothing of the operations object, so it runs on a copy: the client may be gone by then.
 	Request->OnProcessRequestComplete().BindLambda(
-		[Operations = GameAPI(Operations), URL, Identifier, Callback = MoveTemp(Callback), Attempt](
-			FHttpRequestPtr InRequest, FHttpResponsePtr Response, bool bWasSuccessful) mutable
+		[Operations = GameAPI(Operations), URL, Identifier, Callback = MoveTemp(Callback), Attempt,
+		 Round](FHttpRequestPtr InRequest, FHttpResponsePtr Response, bool bWasSuccessful) mutable
 		{
 			const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
 			// Cancelled, it ends as the last failed attempt did: the texture is not made.
 			if (VantDownloadRetry::RetryLater(
-					Outcome, Attempt,
-					[Operations, URL, Identifier, Callback, Attempt]
-					{ SendTextureRequest(Operations, URL, Identifier, Callback, Attempt + 1); },
-					[URL, Attempt]
-					{ UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *URL, Attempt); }))
+					Outcome, Attempt, Round,
+					[Operations, URL, Identifier, Callback, Attempt, Round]
+					{ SendTextureRequest(Operations, URL, Identifier, Callback, Attempt + 1, Round); },
+					[URL, Attempt] {
+						UE_LOG(LogTemp, Warning, TEXT("Giving up on the download of %s after %d attempts"), *URL,
+							   Attempt);
+					}))
 			{
 				return;
 			}
@@ -45,7 +47,7 @@ void SendTextureRequest(const GameAPI& Operations, const FString& URL, const FSt
 void GameAPI::DownloadTexture(const FString& URL, const FString& Identifier,
 							  TFunction<void(UTexture2D*, const FString&)> Callback)
 {
-	SendTextureRequest(*this, URL, Identifier, MoveTemp(Callback), 1);
+	SendTextureRequest(*this, URL, Identifier, MoveTemp(Callback), 1, VantDownloadRetry::CurrentRound());
 }
 
 void GameAPI::OnTextureDownloaded(FHttpRequestPtr Request, const FHttpResponsePtr& Response, const FString& Identifier,

@@ -185,7 +185,12 @@ void DeleteLeftoverTemporaryFiles(IPlatformFile& PlatformFile, const FString& Ca
 FString SweptCacheDirectory;
 
 /** Attempts made so far per pending download, by cache file name. */
-TMap<FString, int32> DownloadAttempts;
+struct FDownloadAttempts
+{
+	int32 Made = 0;
+	uint64 Round = 0;
+};
+TMap<FString, FDownloadAttempts> DownloadAttempts;
 
 /**
  * Puts the downloaded file in place. Another download of the same URL may have put it there first (another process
@@ -260,7 +265,7 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 	}
 
 	DownloadRequests.Add(FileName).Add(MoveTemp(Callback));
-	DownloadAttempts.Add(FileName, 1);
+	DownloadAttempts.Add(FileName, FDownloadAttempts{1, VantDownloadRetry::CurrentRound()});
 	SendDownloadRequest(URL);
 }
 
@@ -288,13 +293,14 @@ void VantStorageManager::OnFileDownloadComplete(FHttpRequestPtr Request, FHttpRe
 	}
 
 	const VantDownloadRetry::EOutcome Outcome = VantDownloadRetry::Classify(Response, bWasSuccessful);
-	const int32 Attempts = DownloadAttempts.FindRef(FileName);
+	const FDownloadAttempts Made = DownloadAttempts.FindRef(FileName);
+	const int32 Attempts = Made.Made;
 	// The callbacks keep waiting meanwhile, and later requests for the file still join them.
 	if (VantDownloadRetry::RetryLater(
-			Outcome, Attempts, [URL] { SendDownloadRequest(URL); },
+			Outcome, Attempts, Made.Round, [URL] { SendDownloadRequest(URL); },
 			[FileName, Attempts] { FailDownload(FileName, true, Attempts); }))
 	{
-		DownloadAttempts.Add(FileName, Attempts + 1);
+		DownloadAttempts.Add(FileName, FDownloadAttempts{Attempts + 1, Made.Round});
 		return;
 	}
 	if (Outcome != VantDownloadRetry::EOutcome::Succeeded)
