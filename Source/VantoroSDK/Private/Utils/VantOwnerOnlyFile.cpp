@@ -107,4 +107,18 @@ bool VantOwnerOnlyFile::Write(const FString& InPath, const TArray<uint8>& Bytes,
 	return true;
 }
 
+void VantOwnerOnlyFile::FlushFolder(const FString& Folder)
+{
+#if VANT_OWNER_ONLY_FILE_POSIX
+	const int Directory = open(TCHAR_TO_UTF8(*FPaths::ConvertRelativePathToFull(Folder)), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (Directory >= 0)
+	{
+		fsync(Directory);
+		close(Directory);
+	}
+#else
+	(void)Folder;
+#endif
+}
+
 #undef VANT_OWNER_ONLY_FILE_POSIX

@@ -19,4 +19,10 @@ enum class EExisting : uint8
  * with Keep one that was there.
  */
 VANTOROSDK_API bool Write(const FString& Path, const TArray<uint8>& Bytes, EExisting Existing);
+
+/**
+ * Puts the folder's entries on the disk after a file in it was renamed or deleted, so that a power loss neither loses
+ * the new name nor brings back a deleted file. Linux and Mac only; elsewhere the file layer gives no such call.
+ */
+VANTOROSDK_API void FlushFolder(const FString& Folder);
 } // namespace VantOwnerOnlyFile
