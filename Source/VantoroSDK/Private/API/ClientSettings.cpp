@@ -4,8 +4,6 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Settings/VantoroSettingReader.h"
 
-#include <limits>
-
 FClientSettings FClientSettings::Load()
 {
 	FClientSettings Settings;
@@ -26,14 +24,6 @@ FClientSettings FClientSettings::Load()
 	{
 		Settings.DownloadTimeoutSeconds = Seconds;
 	}
-	int64 CacheMiB = 0;
-	if (GConfig->GetInt64(Section, TEXT("DownloadCacheLimitMiB"), CacheMiB, GGameIni) && CacheMiB > 0)
-	{
-		// A limit past what an int64 of bytes holds is the largest one, not a product that wrapped below zero.
-		constexpr int64 BytesPerMiB = 1024 * 1024;
-		Settings.DownloadCacheLimitBytes = CacheMiB > std::numeric_limits<int64>::max() / BytesPerMiB
-											   ? std::numeric_limits<int64>::max()
-											   : CacheMiB * BytesPerMiB;
-	}
+	GetVantoroMiBSetting(TEXT("DownloadCacheLimitMiB"), Settings.DownloadCacheLimitBytes);
 	return Settings;
 }

@@ -1,19 +1,57 @@
 #include "VantEngagementStore.h"
 
+#include "Settings/VantoroSettingReader.h"
 #include "VantKeptEngagementFiles.h"
+#include "VantKeptEngagementJson.h"
+
+namespace
+{
+constexpr int64 DefaultLimitBytes = 16ll * 1024 * 1024;
+
+/** Keeps the elements whose Keep(Index) holds, in order, in one pass. */
+template <typename FRecord, typename FState, typename FKeep>
+void KeepWhere(TArray<FRecord>& Records, TArray<FState>& States, FKeep Keep)
+{
+	int32 Kept = 0;
+	for (int32 Index = 0; Index < States.Num(); ++Index)
+	{
+		if (!Keep(Index))
+		{
+			continue;
+		}
+		if (Kept != Index)
+		{
+			Records[Kept] = MoveTemp(Records[Index]);
+			States[Kept] = States[Index];
+		}
+		++Kept;
+	}
+	Records.SetNum(Kept);
+	States.SetNum(Kept);
+}
+} // namespace
 
 TSharedRef<FVantEngagementStore> FVantEngagementStore::Create()
 {
-	return TSharedRef<FVantEngagementStore>(new FVantEngagementStore(VantKeptEngagementFiles::NewOwner()));
+	int64 LimitBytes = DefaultLimitBytes;
+	GetVantoroMiBSetting(TEXT("KeptEngagementLimitMiB"), LimitBytes);
+	return TSharedRef<FVantEngagementStore>(
+		new FVantEngagementStore(VantKeptEngagementFiles::NewOwner(), LimitBytes));
 }
 
-FVantEngagementStore::FVantEngagementStore(FString InOwner) : Owner(MoveTemp(InOwner))
+FVantEngagementStore::FVantEngagementStore(FString InOwner, int64 InLimitBytes)
+	: Owner(MoveTemp(InOwner)), LimitBytes(InLimitBytes)
 {
 	VantKeptEngagementFiles::MarkLive(Owner);
 }
 
 FVantEngagementStore::~FVantEngagementStore()
 {
+	// The last answer came, but keeping failed: one more try before the records are gone.
+	if (bEnded)
+	{
+		KeepOnDisk();
+	}
 	// Gone without an end (the game instance never deinitialized): what it claimed is free for the next one.
 	if (!bReleased)
 	{
@@ -21,24 +59,33 @@ FVantEngagementStore::~FVantEngagementStore()
 	}
 }
 
-FVantEngagementStore::FRecordState FVantEngagementStore::NewState()
+FVantEngagementStore::FRecordState FVantEngagementStore::NewState(int64 Bytes)
 {
 	FRecordState State;
 	State.Id = NextRecordId++;
+	State.Bytes = Bytes;
 	State.Player = CurrentPlayer;
 	return State;
 }
 
 void FVantEngagementStore::Add(const FTrackAdEngagementInput& Record)
 {
-	Buffer.adEngagements.Add(Record);
-	AdStates.Add(NewState());
+	const FRecordState State = NewState(VantKeptEngagementJson::SizeOf(Record));
+	Own.Records.adEngagements.Add(Record);
+	Own.AdStates.Add(State);
+	Own.Bytes += State.Bytes;
+	Own.bOnDisk = false;
+	KeepWithinLimit();
 }
 
 void FVantEngagementStore::Add(const FTrackBrandedObjectEngagementInput& Record)
 {
-	Buffer.brandedObjectEngagements.Add(Record);
-	BOStates.Add(NewState());
+	const FRecordState State = NewState(VantKeptEngagementJson::SizeOf(Record));
+	Own.Records.brandedObjectEngagements.Add(Record);
+	Own.BOStates.Add(State);
+	Own.Bytes += State.Bytes;
+	Own.bOnDisk = false;
+	KeepWithinLimit();
 }
 
 void FVantEngagementStore::ChangePlayer(bool bLoggedIn)
@@ -55,29 +102,22 @@ bool FVantEngagementStore::StartReport(FMergeAdRecords Merge, FTrackEngagementBa
 									   FVantEngagementReport& OutReport)
 {
 	TArray<FTrackAdEngagementInput> Sendable;
-	TArray<FTrackAdEngagementInput> Staying;
-	TArray<FRecordState> StayingStates;
 	bool bOfThePlayer = false;
-	for (int32 Index = 0; Index < Buffer.adEngagements.Num(); ++Index)
+	for (int32 Index = 0; Index < Own.AdStates.Num(); ++Index)
 	{
-		if (MaySendNow(AdStates[Index]))
+		if (MaySendNow(Own.AdStates[Index]))
 		{
-			Sendable.Add(Buffer.adEngagements[Index]);
-			bOfThePlayer |= AdStates[Index].Player != 0;
-		}
-		else
-		{
-			Staying.Add(Buffer.adEngagements[Index]);
-			StayingStates.Add(AdStates[Index]);
+			Sendable.Add(Own.Records.adEngagements[Index]);
+			bOfThePlayer |= Own.AdStates[Index].Player != 0;
 		}
 	}
-	for (int32 Index = 0; Index < Buffer.brandedObjectEngagements.Num(); ++Index)
+	for (int32 Index = 0; Index < Own.BOStates.Num(); ++Index)
 	{
-		if (MaySendNow(BOStates[Index]))
+		if (MaySendNow(Own.BOStates[Index]))
 		{
-			OutBatch.brandedObjectEngagements.Add(Buffer.brandedObjectEngagements[Index]);
-			OutReport.BORecords.Add(BOStates[Index].Id);
-			BOStates[Index].bOnItsWay = true;
+			OutBatch.brandedObjectEngagements.Add(Own.Records.brandedObjectEngagements[Index]);
+			OutReport.BORecords.Add(Own.BOStates[Index].Id);
+			Own.BOStates[Index].bOnItsWay = true;
 		}
 	}
 	if (Sendable.IsEmpty() && OutBatch.brandedObjectEngagements.IsEmpty())
@@ -87,17 +127,24 @@ bool FVantEngagementStore::StartReport(FMergeAdRecords Merge, FTrackEngagementBa
 
 	// The buffer keeps the merged records in place of those merged, so that the answer settles them as sent.
 	OutBatch.adEngagements = Merge(Sendable);
-	Buffer.adEngagements = MoveTemp(Staying);
-	AdStates = MoveTemp(StayingStates);
+	KeepWhere(Own.Records.adEngagements, Own.AdStates,
+			  [this](int32 Index)
+			  {
+				  const bool bSent = MaySendNow(Own.AdStates[Index]);
+				  Own.Bytes -= bSent ? Own.AdStates[Index].Bytes : 0;
+				  return !bSent;
+			  });
 	for (const FTrackAdEngagementInput& Record : OutBatch.adEngagements)
 	{
-		FRecordState State = NewState();
+		FRecordState State = NewState(VantKeptEngagementJson::SizeOf(Record));
 		State.Player = bOfThePlayer ? CurrentPlayer : 0;
 		State.bOnItsWay = true;
-		Buffer.adEngagements.Add(Record);
-		AdStates.Add(State);
+		Own.Records.adEngagements.Add(Record);
+		Own.AdStates.Add(State);
+		Own.Bytes += State.Bytes;
 		OutReport.AdRecords.Add(State.Id);
 	}
+	Own.bOnDisk = false;
 	++ReportsOnTheirWay;
 	return true;
 }
@@ -105,70 +152,117 @@ bool FVantEngagementStore::StartReport(FMergeAdRecords Merge, FTrackEngagementBa
 bool FVantEngagementStore::StartKeptReport(FMergeAdRecords Merge, FTrackEngagementBatchInput& OutBatch,
 										   FVantEngagementReport& OutReport)
 {
-	FTrackEngagementBatchInput Kept;
-	for (const FString& Path : VantKeptEngagementFiles::ClaimEnded(Owner))
+	VantKeptEngagementFiles::FTakenOver Taken = VantKeptEngagementFiles::TakeOverEnded(Owner, LimitBytes);
+	if (Taken.Files.IsEmpty())
 	{
-		FTrackEngagementBatchInput Records;
-		if (!VantKeptEngagementFiles::Read(Path, Records))
-		{
-			VantKeptEngagementFiles::SetAside(Path);
-			continue;
-		}
-		Kept.adEngagements.Append(Records.adEngagements);
-		Kept.brandedObjectEngagements.Append(Records.brandedObjectEngagements);
-		OutReport.KeptFiles.Add(Path);
+		return false;
 	}
-	OutBatch.adEngagements = Merge(Kept.adEngagements);
-	OutBatch.brandedObjectEngagements = MoveTemp(Kept.brandedObjectEngagements);
-	if (OutBatch.adEngagements.IsEmpty() && OutBatch.brandedObjectEngagements.IsEmpty())
+	TakenOverFiles.Append(Taken.Files);
+	// Kept records went out under no player, so none of them may go out under this game's.
+	const uint32 Player = CurrentPlayer;
+	CurrentPlayer = 0;
+	for (FTrackAdEngagementInput& Record : Merge(Taken.Records.adEngagements))
+	{
+		TakenOver.AdStates.Add(NewState(VantKeptEngagementJson::SizeOf(Record)));
+		TakenOver.Bytes += TakenOver.AdStates.Last().Bytes;
+		TakenOver.Records.adEngagements.Add(MoveTemp(Record));
+	}
+	for (FTrackBrandedObjectEngagementInput& Record : Taken.Records.brandedObjectEngagements)
+	{
+		TakenOver.BOStates.Add(NewState(VantKeptEngagementJson::SizeOf(Record)));
+		TakenOver.Bytes += TakenOver.BOStates.Last().Bytes;
+		TakenOver.Records.brandedObjectEngagements.Add(MoveTemp(Record));
+	}
+	CurrentPlayer = Player;
+	TakenOver.bOnDisk = false;
+	KeepWithinLimit();
+	// One file of its own in place of those taken, so that kept files do not pile up.
+	KeepOnDisk();
+	if (TakenOver.IsEmpty())
 	{
 		// Nothing in them that the service would take.
-		for (const FString& Path : OutReport.KeptFiles)
-		{
-			VantKeptEngagementFiles::Delete(Path);
-		}
-		OutReport.KeptFiles.Reset();
 		return false;
+	}
+
+	OutReport.bTakenOver = true;
+	for (int32 Index = 0; Index < TakenOver.AdStates.Num(); ++Index)
+	{
+		OutBatch.adEngagements.Add(TakenOver.Records.adEngagements[Index]);
+		OutReport.AdRecords.Add(TakenOver.AdStates[Index].Id);
+		TakenOver.AdStates[Index].bOnItsWay = true;
+	}
+	for (int32 Index = 0; Index < TakenOver.BOStates.Num(); ++Index)
+	{
+		OutBatch.brandedObjectEngagements.Add(TakenOver.Records.brandedObjectEngagements[Index]);
+		OutReport.BORecords.Add(TakenOver.BOStates[Index].Id);
+		TakenOver.BOStates[Index].bOnItsWay = true;
 	}
 	++ReportsOnTheirWay;
 	return true;
 }
 
+bool FVantEngagementStore::FRecordList::Settle(const TArray<uint64>& AdIds, const TArray<uint64>& BOIds,
+											   bool bDelivered)
+{
+	bool bFound = false;
+	const auto SettleIn = [this, bDelivered, &bFound](auto& Records, TArray<FRecordState>& States,
+													  const TArray<uint64>& Ids)
+	{
+		const TSet<uint64> Sent(Ids);
+		KeepWhere(Records, States,
+				  [&](int32 Index)
+				  {
+					  FRecordState& State = States[Index];
+					  if (!Sent.Contains(State.Id))
+					  {
+						  return true;
+					  }
+					  bFound = true;
+					  State.bOnItsWay = false;
+					  Bytes -= bDelivered ? State.Bytes : 0;
+					  return !bDelivered;
+				  });
+	};
+	SettleIn(Records.adEngagements, AdStates, AdIds);
+	SettleIn(Records.brandedObjectEngagements, BOStates, BOIds);
+	bOnDisk &= !(bFound && bDelivered);
+	return bFound;
+}
+
+int32 FVantEngagementStore::FRecordList::DropOldest(int64 MaxBytes)
+{
+	int32 DroppedAds = 0;
+	int32 DroppedBOs = 0;
+	while (Bytes > MaxBytes && (DroppedAds < AdStates.Num() || DroppedBOs < BOStates.Num()))
+	{
+		const bool bAd = DroppedBOs == BOStates.Num() ||
+						 (DroppedAds < AdStates.Num() && AdStates[DroppedAds].Id < BOStates[DroppedBOs].Id);
+		Bytes -= bAd ? AdStates[DroppedAds++].Bytes : BOStates[DroppedBOs++].Bytes;
+	}
+	Records.adEngagements.RemoveAt(0, DroppedAds);
+	AdStates.RemoveAt(0, DroppedAds);
+	Records.brandedObjectEngagements.RemoveAt(0, DroppedBOs);
+	BOStates.RemoveAt(0, DroppedBOs);
+	bOnDisk &= DroppedAds + DroppedBOs == 0;
+	return DroppedAds + DroppedBOs;
+}
+
+void FVantEngagementStore::KeepWithinLimit()
+{
+	const int64 Budget = FMath::Max<int64>(0, LimitBytes - VantKeptEngagementJson::EmptyFileSize());
+	if (Own.Bytes + TakenOver.Bytes <= Budget)
+	{
+		return;
+	}
+	Dropped += TakenOver.DropOldest(FMath::Max<int64>(0, Budget - Own.Bytes));
+	Dropped += Own.DropOldest(Budget - TakenOver.Bytes);
+}
+
 void FVantEngagementStore::FinishReport(const FVantEngagementReport& Report, bool bDelivered)
 {
-	const auto Settle = [bDelivered](const TArray<uint64>& Sent, auto& Records, TArray<FRecordState>& States)
-	{
-		for (int32 Index = States.Num() - 1; Index >= 0; --Index)
-		{
-			if (!Sent.Contains(States[Index].Id))
-			{
-				continue;
-			}
-			if (bDelivered)
-			{
-				Records.RemoveAt(Index);
-				States.RemoveAt(Index);
-			}
-			else
-			{
-				States[Index].bOnItsWay = false;
-			}
-		}
-	};
-	Settle(Report.AdRecords, Buffer.adEngagements, AdStates);
-	Settle(Report.BORecords, Buffer.brandedObjectEngagements, BOStates);
+	(Report.bTakenOver ? TakenOver : Own).Settle(Report.AdRecords, Report.BORecords, bDelivered);
 	--ReportsOnTheirWay;
-	if (bDelivered)
-	{
-		for (const FString& Path : Report.KeptFiles)
-		{
-			VantKeptEngagementFiles::Delete(Path);
-		}
-		if (bEnded && (!Report.AdRecords.IsEmpty() || !Report.BORecords.IsEmpty()))
-		{
-			KeepOnDisk();
-		}
-	}
+	KeepOnDisk();
 	ReleaseWhenSettled();
 }
 
@@ -179,13 +273,34 @@ void FVantEngagementStore::End()
 		return;
 	}
 	bEnded = true;
+	if (Dropped > 0)
+	{
+		UE_LOG(LogTemp, Warning,
+			   TEXT("%d engagement records dropped, the oldest first, to stay within KeptEngagementLimitMiB"), Dropped);
+	}
 	KeepOnDisk();
 	ReleaseWhenSettled();
 }
 
 void FVantEngagementStore::KeepOnDisk()
 {
-	VantKeptEngagementFiles::Write(VantKeptEngagementFiles::OwnFilePath(Owner), Buffer);
+	const int64 EmptySize = VantKeptEngagementJson::EmptyFileSize();
+	if (!TakenOver.bOnDisk)
+	{
+		TakenOver.bOnDisk = VantKeptEngagementFiles::Write(VantKeptEngagementFiles::TakenOverFilePath(Owner),
+														   TakenOver.Records, EmptySize + TakenOver.Bytes);
+		if (TakenOver.bOnDisk)
+		{
+			// Their records are in the file just written, or delivered.
+			VantKeptEngagementFiles::Delete(TakenOverFiles);
+			TakenOverFiles.Reset();
+		}
+	}
+	if (bEnded && !Own.bOnDisk)
+	{
+		Own.bOnDisk = VantKeptEngagementFiles::Write(VantKeptEngagementFiles::OwnFilePath(Owner), Own.Records,
+													 EmptySize + Own.Bytes);
+	}
 }
 
 void FVantEngagementStore::ReleaseWhenSettled()

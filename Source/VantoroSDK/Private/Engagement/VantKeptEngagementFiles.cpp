@@ -1,23 +1,24 @@
 #include "VantKeptEngagementFiles.h"
 
-#include "API/EngagementJson.h"
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformProcess.h"
-#include "JsonObjectConverter.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Guid.h"
 #include "Misc/Paths.h"
-#include "Serialization/JsonSerializer.h"
-#include "Serialization/JsonWriter.h"
 #include "Utils/VantOwnerOnlyFile.h"
+#include "VantKeptEngagementJson.h"
 
 namespace
 {
 const TCHAR* const KeptExtension = TEXT(".json");
-/** What the owner-only writer leaves beside a file when the process ends mid-write. */
-const TCHAR* const TemporaryExtension = TEXT(".tmp");
-const TCHAR* const SetAsideExtension = TEXT(".unreadable");
+const TCHAR* const TakenOverSuffix = TEXT(".taken.json");
+/** What the owner-only writer leaves beside a file when the process ends mid-replace: "<file>.<GUID><suffix>". */
+const TCHAR* const LeftoverSuffixes[] = {TEXT(".tmp"), TEXT(".replaced")};
+/** Set aside: names no game claims, kept for whoever wants to look. */
+const TCHAR* const UnreadableExtension = TEXT(".unreadable");
+const TCHAR* const TooLargeExtension = TEXT(".toolarge");
+constexpr int32 GuidDigits = 32;
 
 FString SavedVantoroDirectory()
 {
@@ -42,11 +43,24 @@ TSet<FString>& LiveOwners()
 	return *Owners;
 }
 
+bool IsHexRun(const FString& Text, int32 Start, int32 Count)
+{
+	for (int32 Index = Start; Index < Start + Count; ++Index)
+	{
+		if (!FChar::IsHexDigit(Text[Index]))
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
 /** The process id of an owner name ("<pid>-<32 hex digits>"); 0 for a name that is no owner's. */
 uint32 ProcessOf(const FString& Owner)
 {
 	int32 Dash = INDEX_NONE;
-	if (!Owner.FindChar(TEXT('-'), Dash) || Dash == 0 || Dash > 10 || Owner.Len() != Dash + 33)
+	if (!Owner.FindChar(TEXT('-'), Dash) || Dash == 0 || Dash > 10 || Owner.Len() != Dash + 1 + GuidDigits ||
+		!IsHexRun(Owner, Dash + 1, GuidDigits))
 	{
 		return 0;
 	}
@@ -59,13 +73,6 @@ uint32 ProcessOf(const FString& Owner)
 		}
 		Process = Process * 10 + static_cast<uint64>(Owner[Index] - TEXT('0'));
 	}
-	for (int32 Index = Dash + 1; Index < Owner.Len(); ++Index)
-	{
-		if (!FChar::IsHexDigit(Owner[Index]))
-		{
-			return 0;
-		}
-	}
 	return Process <= 0xFFFFFFFFull ? static_cast<uint32>(Process) : 0;
 }
 
@@ -77,6 +84,22 @@ bool HasEnded(const FString& Owner, uint32 Process)
 		return !LiveOwners().Contains(Owner);
 	}
 	return !FPlatformProcess::IsApplicationRunning(Process);
+}
+
+/** The kept file a leftover of an unfinished replace belongs to; empty for a name that is no such leftover. */
+FString LeftoverOf(const FString& Name)
+{
+	for (const TCHAR* Suffix : LeftoverSuffixes)
+	{
+		const int32 Tail = FCString::Strlen(Suffix) + GuidDigits + 1;
+		if (Name.Len() > Tail && Name.EndsWith(Suffix, ESearchCase::CaseSensitive) &&
+			Name[Name.Len() - Tail] == TEXT('.') && IsHexRun(Name, Name.Len() - Tail + 1, GuidDigits))
+		{
+			const FString Kept = Name.LeftChop(Tail);
+			return Kept.EndsWith(KeptExtension, ESearchCase::CaseSensitive) ? Kept : FString();
+		}
+	}
+	return FString();
 }
 
 class FEntryNames : public IPlatformFile::FDirectoryVisitor
@@ -96,11 +119,157 @@ public:
 	}
 };
 
-FString ClaimedPath(const FString& Owner)
+/** The files an ended owner left for one kept file: the file itself, or what an unfinished replace left of it. */
+struct FEndedFile
 {
-	static uint32 Claims = 0;
-	return FPaths::Combine(KeptDirectory(), FString::Printf(TEXT("%s.%u%s"), *Owner, ++Claims, KeptExtension));
+	FString Name;
+	bool bPresent = false;
+	/** Temporaries first: one that is whole is newer than the copy set aside for the same replace. */
+	TArray<FString> Leftovers;
+};
+
+TArray<FEndedFile> FilesOfEndedOwners(const FString& Owner, const TArray<FString>& Names)
+{
+	TArray<FEndedFile> Files;
+	TMap<FString, int32> IndexOf;
+	for (const FString& Name : Names)
+	{
+		int32 Dot = INDEX_NONE;
+		if (!Name.FindChar(TEXT('.'), Dot))
+		{
+			continue;
+		}
+		const FString FileOwner = Name.Left(Dot);
+		const uint32 Process = ProcessOf(FileOwner);
+		if (Process == 0 || FileOwner == Owner || !HasEnded(FileOwner, Process))
+		{
+			continue;
+		}
+		const FString Leftover = LeftoverOf(Name);
+		const FString Kept = Leftover.IsEmpty() ? Name : Leftover;
+		if (!Kept.EndsWith(KeptExtension, ESearchCase::CaseSensitive))
+		{
+			continue;
+		}
+		const int32* Found = IndexOf.Find(Kept);
+		const int32 Index = Found ? *Found : Files.Add(FEndedFile{Kept, false, {}});
+		IndexOf.Add(Kept, Index);
+		if (Leftover.IsEmpty())
+		{
+			Files[Index].bPresent = true;
+		}
+		else
+		{
+			Files[Index].Leftovers.Add(Name);
+		}
+	}
+	for (FEndedFile& File : Files)
+	{
+		File.Leftovers.Sort([](const FString& A, const FString& B)
+							{ return A.EndsWith(LeftoverSuffixes[0]) && !B.EndsWith(LeftoverSuffixes[0]); });
+	}
+	return Files;
 }
+
+enum class ETake : uint8
+{
+	Taken,
+	/** Another instance took it first, it is no regular file, or it is left for a later start. */
+	Left,
+	/** Claimed, but its text is no kept records: set aside. */
+	NotRecords,
+};
+
+/** Claims one file and reads it, as TakeOverEnded describes. */
+class FTakeOver
+{
+public:
+	FTakeOver(const FString& InOwner, int64 InLimitBytes) : Owner(InOwner), LimitBytes(InLimitBytes) {}
+
+	ETake Take(const FString& Path)
+	{
+		// A FIFO or a device would block the open; a link may lead anywhere.
+		if (PlatformFile.IsSymlink(*Path) == ESymlinkResult::Symlink || !PlatformFile.FileExists(*Path))
+		{
+			return ETake::Left;
+		}
+		const int64 Size = PlatformFile.FileSize(*Path);
+		if (Size > LimitBytes)
+		{
+			SetAside(Path, TooLargeExtension);
+			UE_LOG(LogTemp, Warning,
+				   TEXT("Engagement records kept by an earlier session not read: %s holds %lld bytes, more than "
+						"KeptEngagementLimitMiB"),
+				   *Path, static_cast<long long>(Size));
+			return ETake::Left;
+		}
+		if (Size < 0 || (TakenBytes > 0 && TakenBytes + Size > LimitBytes))
+		{
+			// Left for a later start, which has room for it.
+			return ETake::Left;
+		}
+		const FString Claimed = ClaimedPath();
+		if (!PlatformFile.MoveFile(*Claimed, *Path))
+		{
+			return ETake::Left;
+		}
+		bMovedAny = true;
+
+		TArray<uint8> Bytes;
+		if (!FFileHelper::LoadFileToArray(Bytes, *Claimed))
+		{
+			UE_LOG(LogTemp, Warning,
+				   TEXT("Engagement records kept by an earlier session cannot be read now, tried again at a later "
+						"start: %s"),
+				   *Claimed);
+			return ETake::Left;
+		}
+		FTrackEngagementBatchInput Records;
+		if (!VantKeptEngagementJson::Read(Bytes.GetData(), Bytes.Num(), Records))
+		{
+			UE_LOG(LogTemp, Error, TEXT("The engagement records kept by an earlier session cannot be read: %s"),
+				   *Claimed);
+			SetAside(Claimed, UnreadableExtension);
+			return ETake::NotRecords;
+		}
+		TakenBytes += Bytes.Num();
+		Result.Records.adEngagements.Append(MoveTemp(Records.adEngagements));
+		Result.Records.brandedObjectEngagements.Append(MoveTemp(Records.brandedObjectEngagements));
+		Result.Files.Add(Claimed);
+		return ETake::Taken;
+	}
+
+	/** Superseded by a whole copy of the same file: removed with the files taken, once their records are kept. */
+	void Supersede(const FString& Path) { Result.Files.Add(Path); }
+
+	VantKeptEngagementFiles::FTakenOver Finish()
+	{
+		if (bMovedAny)
+		{
+			VantOwnerOnlyFile::FlushFolder(KeptDirectory());
+		}
+		return MoveTemp(Result);
+	}
+
+private:
+	FString ClaimedPath()
+	{
+		static uint32 Claims = 0;
+		return FPaths::Combine(KeptDirectory(), FString::Printf(TEXT("%s.%u%s"), *Owner, ++Claims, KeptExtension));
+	}
+
+	void SetAside(const FString& Path, const TCHAR* Extension)
+	{
+		bMovedAny |= PlatformFile.MoveFile(*(Path + Extension), *Path);
+	}
+
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	const FString Owner;
+	const int64 LimitBytes;
+	VantKeptEngagementFiles::FTakenOver Result;
+	int64 TakenBytes = 0;
+	bool bMovedAny = false;
+};
 } // namespace
 
 FString VantKeptEngagementFiles::NewOwner()
@@ -124,86 +293,69 @@ FString VantKeptEngagementFiles::OwnFilePath(const FString& Owner)
 	return FPaths::Combine(KeptDirectory(), Owner + KeptExtension);
 }
 
-TArray<FString> VantKeptEngagementFiles::ClaimEnded(const FString& Owner)
+FString VantKeptEngagementFiles::TakenOverFilePath(const FString& Owner)
 {
-	TArray<FString> Claimed;
+	return FPaths::Combine(KeptDirectory(), Owner + TakenOverSuffix);
+}
+
+VantKeptEngagementFiles::FTakenOver VantKeptEngagementFiles::TakeOverEnded(const FString& Owner, int64 LimitBytes)
+{
 	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
 	const FString Directory = KeptDirectory();
-	FEntryNames Entries;
-	PlatformFile.IterateDirectory(*Directory, Entries);
-	for (const FString& Name : Entries.Names)
-	{
-		int32 Dot = INDEX_NONE;
-		if (!Name.FindChar(TEXT('.'), Dot))
-		{
-			continue;
-		}
-		const FString FileOwner = Name.Left(Dot);
-		const uint32 Process = ProcessOf(FileOwner);
-		if (Process == 0 || FileOwner == Owner || !HasEnded(FileOwner, Process))
-		{
-			continue;
-		}
-		const FString Path = FPaths::Combine(Directory, Name);
-		if (Name.EndsWith(TemporaryExtension, ESearchCase::CaseSensitive))
-		{
-			PlatformFile.DeleteFile(*Path);
-			continue;
-		}
-		if (!Name.EndsWith(KeptExtension, ESearchCase::CaseSensitive))
-		{
-			continue;
-		}
-		// The rename is the claim: of two instances that found the file, only one moves it.
-		const FString Target = ClaimedPath(Owner);
-		if (PlatformFile.MoveFile(*Target, *Path))
-		{
-			Claimed.Add(Target);
-		}
-	}
+	FTakeOver TakeOver(Owner, LimitBytes);
 
 	const FString OlderFile = SingleFileOfOlderVersions();
-	if (PlatformFile.FileExists(*OlderFile) && PlatformFile.CreateDirectoryTree(*Directory))
+	if (PlatformFile.FileExists(*OlderFile) && PlatformFile.CreateDirectoryTree(*Directory) &&
+		TakeOver.Take(OlderFile) != ETake::Left)
 	{
-		const FString Target = ClaimedPath(Owner);
-		if (PlatformFile.MoveFile(*Target, *OlderFile))
+		VantOwnerOnlyFile::FlushFolder(SavedVantoroDirectory());
+	}
+
+	FEntryNames Entries;
+	PlatformFile.IterateDirectory(*Directory, Entries);
+	Entries.Names.Sort();
+	for (const FEndedFile& File : FilesOfEndedOwners(Owner, Entries.Names))
+	{
+		const auto PathOf = [&Directory](const FString& Name) { return FPaths::Combine(Directory, Name); };
+		if (File.bPresent)
 		{
-			Claimed.Add(Target);
+			// The file itself is whole: a replace moves a complete file in. What is left beside it is older.
+			if (TakeOver.Take(PathOf(File.Name)) == ETake::Taken)
+			{
+				for (const FString& Leftover : File.Leftovers)
+				{
+					TakeOver.Supersede(PathOf(Leftover));
+				}
+			}
+			continue;
+		}
+		bool bTaken = false;
+		for (const FString& Leftover : File.Leftovers)
+		{
+			if (bTaken)
+			{
+				TakeOver.Supersede(PathOf(Leftover));
+			}
+			else
+			{
+				bTaken = TakeOver.Take(PathOf(Leftover)) == ETake::Taken;
+			}
 		}
 	}
-	return Claimed;
+	return TakeOver.Finish();
 }
 
-bool VantKeptEngagementFiles::Read(const FString& Path, FTrackEngagementBatchInput& OutRecords)
-{
-	FString Text;
-	TSharedPtr<FJsonObject> Object;
-	OutRecords = FTrackEngagementBatchInput();
-	if (!FFileHelper::LoadFileToString(Text, *Path) ||
-		!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object) || !Object.IsValid() ||
-		!FJsonObjectConverter::JsonObjectToUStruct(Object.ToSharedRef(), &OutRecords))
-	{
-		UE_LOG(LogTemp, Error, TEXT("The engagement records kept by an earlier session cannot be read: %s"), *Path);
-		return false;
-	}
-	return true;
-}
-
-bool VantKeptEngagementFiles::Write(const FString& Path, const FTrackEngagementBatchInput& Records)
+bool VantKeptEngagementFiles::Write(const FString& Path, const FTrackEngagementBatchInput& Records,
+									int64 ExpectedSize)
 {
 	if (Records.adEngagements.IsEmpty() && Records.brandedObjectEngagements.IsEmpty())
 	{
-		Delete(Path);
+		Delete({Path});
 		return true;
 	}
-	FString Text;
-	const TSharedRef<TJsonWriter<>> Writer = TJsonWriterFactory<>::Create(&Text);
-	FJsonSerializer::Serialize(MakeEngagementBatchObject(Records), Writer);
-	const FTCHARToUTF8 Utf8(*Text);
-	TArray<uint8> Bytes;
-	Bytes.Append(reinterpret_cast<const uint8*>(Utf8.Get()), Utf8.Length());
 	FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*KeptDirectory());
-	if (!VantOwnerOnlyFile::Write(Path, Bytes, VantOwnerOnlyFile::EExisting::Replace))
+	if (!VantOwnerOnlyFile::Write(Path, VantKeptEngagementJson::Write(Records, ExpectedSize),
+								  VantOwnerOnlyFile::EExisting::Replace))
 	{
 		UE_LOG(LogTemp, Error, TEXT("Engagement records not kept for the next session: %s cannot be written"), *Path);
 		return false;
@@ -211,12 +363,16 @@ bool VantKeptEngagementFiles::Write(const FString& Path, const FTrackEngagementB
 	return true;
 }
 
-void VantKeptEngagementFiles::SetAside(const FString& Path)
+void VantKeptEngagementFiles::Delete(const TArray<FString>& Paths)
 {
-	FPlatformFileManager::Get().GetPlatformFile().MoveFile(*(Path + SetAsideExtension), *Path);
-}
-
-void VantKeptEngagementFiles::Delete(const FString& Path)
-{
-	FPlatformFileManager::Get().GetPlatformFile().DeleteFile(*Path);
+	IPlatformFile& PlatformFile = FPlatformFileManager::Get().GetPlatformFile();
+	bool bDeletedAny = false;
+	for (const FString& Path : Paths)
+	{
+		bDeletedAny |= PlatformFile.DeleteFile(*Path);
+	}
+	if (bDeletedAny)
+	{
+		VantOwnerOnlyFile::FlushFolder(KeptDirectory());
+	}
 }

@@ -21,6 +21,25 @@ public:
 		return fs::is_regular_file(ToFilesystemPath(Filename), Error);
 	}
 
+	int64 FileSize(const TCHAR* Filename) override
+	{
+		const fs::path Path = ToFilesystemPath(Filename);
+		std::error_code Error;
+		if (!fs::is_regular_file(Path, Error))
+		{
+			return -1;
+		}
+		const std::uintmax_t Size = fs::file_size(Path, Error);
+		return Error ? -1 : static_cast<int64>(Size);
+	}
+
+	ESymlinkResult IsSymlink(const TCHAR* Filename) override
+	{
+		std::error_code Error;
+		return fs::is_symlink(fs::symlink_status(ToFilesystemPath(Filename), Error)) ? ESymlinkResult::Symlink
+																					 : ESymlinkResult::NonSymlink;
+	}
+
 	bool DirectoryExists(const TCHAR* Directory) override
 	{
 		std::error_code Error;

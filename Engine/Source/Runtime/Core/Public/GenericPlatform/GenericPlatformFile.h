@@ -2,6 +2,14 @@
 
 #include "CoreTypes.h"
 
+/** What IsSymlink knows of a path; Unimplemented where the platform file cannot tell. */
+enum ESymlinkResult
+{
+	Unimplemented = -1,
+	NonSymlink = 0,
+	Symlink = 1,
+};
+
 /**
  * The platform's file system, as the engine's file layers see it. Relative paths are taken from the process's
  * working directory.
@@ -23,6 +31,16 @@ public:
 
 	/** True when a regular file (or a link to one) exists at the path; false for directories. */
 	virtual bool FileExists(const TCHAR* Filename) = 0;
+
+	/** The size in bytes of the regular file (or the file a link leads to) at the path; -1 when there is none. */
+	virtual int64 FileSize(const TCHAR* Filename) = 0;
+
+	/** Whether the path itself is a symbolic link; a missing path is none. */
+	virtual ESymlinkResult IsSymlink(const TCHAR* Filename)
+	{
+		(void)Filename;
+		return ESymlinkResult::Unimplemented;
+	}
 
 	/** True when a directory (or a link to one) exists at the path. */
 	virtual bool DirectoryExists(const TCHAR* Directory) = 0;
