@@ -5,9 +5,12 @@
 #include "Misc/ConfigCacheIni.h"
 #include "VantoroSaveGame.h"
 
-#include <chrono>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
 using namespace SubsystemTest;
@@ -216,6 +219,169 @@ TEST_F(SessionRecoveryTest, TheFileOlderVersionsKeptIsSentOnceAndRemoved)
 	EXPECT_NE(Reports[0].Body.find("view-old"), std::string::npos);
 	EXPECT_FALSE(std::filesystem::exists(Project.PathOf("Saved/VantoroSDK/PendingEngagement.json")));
 }
+
+namespace KeptFile
+{
+namespace fs = std::filesystem;
+
+/** An owner whose process has ended: its id is past any process id. */
+const std::string Ended = "4294967295-0123456789abcdef0123456789abcdef";
+const std::string OtherEnded = "4294967294-fedcba9876543210fedcba9876543210";
+const std::string Guid = "00112233445566778899aabbccddeeff";
+
+std::string Records(const std::string& ViewId)
+{
+	return "{\"adEngagements\": [{\"viewId\": \"" + ViewId +
+		   "\", \"data\": [{\"angleView\": \"1.0\", \"timeInMilliseconds\": 5, \"screenCoveragePercentage\": "
+		   "\"2.0\"}]}], \"brandedObjectEngagements\": []}";
+}
+
+void Put(const fs::path& Folder, const std::string& Name, const std::string& Text)
+{
+	std::ofstream(Folder / Name, std::ios::binary) << Text;
+}
+
+struct FCase
+{
+	const char* Name;
+	void (*Setup)(const fs::path& Folder);
+	/** View ids the game's first report must carry, and those no report may carry. */
+	std::vector<std::string> Sent;
+	std::vector<std::string> NotSent;
+	/** How the names of what is left in the folder end, sorted; the game's own files are gone once delivered. */
+	std::vector<std::string> LeftEndings;
+	/** The service refuses every report. */
+	bool bRefused = false;
+	/** A kept file over this limit is set aside; 0 for the default. */
+	int32 LimitMiB = 0;
+};
+
+void PrintTo(const FCase& Case, std::ostream* Stream)
+{
+	*Stream << Case.Name;
+}
+
+const FCase Cases[] = {
+	{"AWholeFileIsSentAndRemoved", [](const fs::path& Folder) { Put(Folder, Ended + ".json", Records("view-e")); },
+	 {"view-e"}, {}, {}},
+	{"TextThatIsNoRecordsIsSetAside", [](const fs::path& Folder) { Put(Folder, Ended + ".json", "{\"adEng"); }, {},
+	 {}, {".json.unreadable"}},
+	{"AFileOverTheLimitIsSetAsideUnread",
+	 [](const fs::path& Folder)
+	 { Put(Folder, Ended + ".json", Records("view-large") + std::string(1024 * 1024, ' ')); },
+	 {}, {"view-large"}, {".json.toolarge"}, false, 1},
+	{"AFifoIsNeverOpened",
+	 [](const fs::path& Folder) { ASSERT_EQ(mkfifo((Folder / (Ended + ".json")).c_str(), 0600), 0); }, {}, {},
+	 {".json"}},
+	{"ALinkIsNeverFollowed",
+	 [](const fs::path& Folder)
+	 {
+		 Put(Folder.parent_path(), "elsewhere.json", Records("view-link"));
+		 fs::create_symlink(Folder.parent_path() / "elsewhere.json", Folder / (Ended + ".json"));
+	 },
+	 {}, {"view-link"}, {".json"}},
+	{"AFolderNamedLikeAKeptFileStays",
+	 [](const fs::path& Folder) { fs::create_directory(Folder / (Ended + ".json")); }, {}, {}, {".json"}},
+	{"TheTemporaryOfAFirstWriteCutShortByTheEnd",
+	 [](const fs::path& Folder) { Put(Folder, Ended + ".json." + Guid + ".tmp", Records("view-first")); },
+	 {"view-first"}, {}, {}},
+	{"AWholeTemporaryIsNewerThanTheCopySetAsideForItsReplace",
+	 [](const fs::path& Folder)
+	 {
+		 Put(Folder, Ended + ".json." + Guid + ".tmp", Records("view-new"));
+		 Put(Folder, Ended + ".json." + Guid + ".replaced", Records("view-old"));
+	 },
+	 {"view-new"}, {"view-old"}, {}},
+	{"ACutTemporaryLeavesTheCopySetAside",
+	 [](const fs::path& Folder)
+	 {
+		 Put(Folder, Ended + ".json." + Guid + ".tmp", Records("view-new").substr(0, 40));
+		 Put(Folder, Ended + ".json." + Guid + ".replaced", Records("view-old"));
+	 },
+	 {"view-old"}, {}, {".json.unreadable"}},
+	{"TheFileItselfIsNewerThanWhatAReplaceLeftBesideIt",
+	 [](const fs::path& Folder)
+	 {
+		 Put(Folder, Ended + ".json", Records("view-new"));
+		 Put(Folder, Ended + ".json." + Guid + ".tmp", Records("view-unfinished"));
+		 Put(Folder, Ended + ".json." + Guid + ".replaced", Records("view-old"));
+	 },
+	 {"view-new"}, {"view-unfinished", "view-old"}, {}},
+	{"FilesOfEndedOwnersAreMergedIntoOneThatWaitsForALaterGame",
+	 [](const fs::path& Folder)
+	 {
+		 Put(Folder, Ended + ".json", Records("view-own"));
+		 Put(Folder, Ended + ".taken.json", Records("view-taken"));
+		 Put(Folder, OtherEnded + ".json", Records("view-other"));
+	 },
+	 {"view-own", "view-taken", "view-other"}, {}, {".taken.json"}, true},
+};
+
+class KeptFileTest : public SessionRecoveryTest, public testing::WithParamInterface<FCase>
+{
+};
+
+TEST_P(KeptFileTest, OnlyWholeRegularFilesWithinTheLimitAreTakenOverAndNothingIsLostUnread)
+{
+	const FCase& Case = GetParam();
+	if (Case.LimitMiB > 0)
+	{
+		WriteProjectFile("Config/DefaultGame.ini", "[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() +
+													   "\nKeptEngagementLimitMiB=" + std::to_string(Case.LimitMiB) +
+													   "\n");
+		GConfig->UnloadFile(GGameIni);
+	}
+	if (Case.bRefused)
+	{
+		Service.ScriptResponse("BatchTrackEngagement", FFakeAdService::Status(500));
+	}
+	const fs::path Folder = Project.PathOf("Saved/VantoroSDK/PendingEngagement");
+	fs::create_directories(Folder);
+	Case.Setup(Folder);
+
+	StartGame();
+	ASSERT_TRUE(AwaitRequests(1));
+	TickAWhile(0.3);
+	StopGame();
+
+	const std::vector<FRecordedHttpRequest> Reports = RequestsFor("BatchTrackEngagement");
+	ASSERT_EQ(Reports.size(), Case.Sent.empty() ? 0u : 1u);
+	for (const std::string& ViewId : Case.Sent)
+	{
+		EXPECT_NE(Reports[0].Body.find("\"" + ViewId + "\""), std::string::npos) << ViewId;
+	}
+	for (const FRecordedHttpRequest& Report : Reports)
+	{
+		for (const std::string& ViewId : Case.NotSent)
+		{
+			EXPECT_EQ(Report.Body.find("\"" + ViewId + "\""), std::string::npos) << ViewId;
+		}
+	}
+	std::vector<std::string> Left;
+	for (const fs::directory_entry& Entry : fs::directory_iterator(Folder))
+	{
+		Left.push_back(Entry.path().filename().string());
+	}
+	std::sort(Left.begin(), Left.end());
+	ASSERT_EQ(Left.size(), Case.LeftEndings.size()) << testing::PrintToString(Left);
+	for (size_t Index = 0; Index < Left.size(); ++Index)
+	{
+		EXPECT_TRUE(Left[Index].ends_with(Case.LeftEndings[Index])) << Left[Index];
+	}
+	if (Case.bRefused)
+	{
+		std::ifstream File(Folder / Left[0], std::ios::binary);
+		const std::string Text((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+		for (const std::string& ViewId : Case.Sent)
+		{
+			EXPECT_NE(Text.find("\"" + ViewId + "\""), std::string::npos) << ViewId << " kept for a later game";
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeptFileTest, testing::ValuesIn(Cases),
+						 [](const testing::TestParamInfo<FCase>& Info) { return std::string(Info.param.Name); });
+} // namespace KeptFile
 
 TEST_F(SessionRecoveryTest, TheCacheIsTrimmedAtStartUpLeastRecentlyUsedFirstAndFilesInUseStay)
 {
