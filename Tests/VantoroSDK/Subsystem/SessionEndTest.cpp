@@ -70,6 +70,21 @@ FGame Quiet(int32 Clients = 1)
 				 .KeptAfter = {}};
 }
 
+/** Games each gathering one record while the service refuses every report, then one in which it takes them all. */
+std::vector<FGame> RefusedGamesThenOneAnswered(int32 Refused)
+{
+	std::vector<FGame> Games;
+	std::vector<std::string> Gathered;
+	for (int32 Number = 1; Number <= Refused; ++Number)
+	{
+		Gathered.push_back("view-" + std::to_string(Number));
+		Games.push_back({.Clients = 1, .Records = {Gathered.back()}, .Failing = Gathered, .Player = {}, .NextPlayer = {},
+						 .bCrashes = false, .KeptAfter = Gathered});
+	}
+	Games.push_back(Quiet());
+	return Games;
+}
+
 const FSessionEndCase SessionEndCases[] = {
 	{"FinalReportAnsweredIsNeverSentAgain",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {}, .Player = {}, .NextPlayer = {}, .bCrashes = false,
@@ -103,6 +118,7 @@ const FSessionEndCase SessionEndCases[] = {
 	  {.Clients = 1, .Records = {}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {}, .bCrashes = true,
 	   .KeptAfter = {"view-1"}},
 	  Quiet()}},
+	{"EightRefusedGamesKeepTwoFilesAtMostAndTheNinthDeliversAll", RefusedGamesThenOneAnswered(8)},
 };
 
 /** The reports sent while the capture listened: the report operation logs the number of its ad records first. */
@@ -147,6 +163,21 @@ protected:
 			}
 		}
 		return false;
+	}
+
+	size_t KeptFileCount() const
+	{
+		const std::filesystem::path Folder = Project.PathOf("Saved/VantoroSDK/PendingEngagement");
+		size_t Count = 0;
+		if (!std::filesystem::exists(Folder))
+		{
+			return 0;
+		}
+		for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+		{
+			Count += Entry.path().extension() == ".json" ? 1 : 0;
+		}
+		return Count;
 	}
 
 	void Play(size_t Number, const FGame& Game)
@@ -211,6 +242,8 @@ protected:
 		{
 			EXPECT_TRUE(IsKept(ViewId)) << ViewId << " is on disk after game " << Number;
 		}
+		// Its own records and those it took over: kept files never pile up.
+		EXPECT_LE(KeptFileCount(), static_cast<size_t>(2 * Game.Clients)) << "after game " << Number;
 	}
 
 	void LogIn(const std::string& Token)

@@ -383,6 +383,45 @@ INSTANTIATE_TEST_SUITE_P(Files, KeptFileTest, testing::ValuesIn(Cases),
 						 [](const testing::TestParamInfo<FCase>& Info) { return std::string(Info.param.Name); });
 } // namespace KeptFile
 
+TEST_F(SessionRecoveryTest, AKeptFileThatCannotBeReadNowStaysForALaterStart)
+{
+	namespace fs = std::filesystem;
+	// Within the limit, but more than the engine's file helper loads at once: the read fails, not the text.
+	WriteProjectFile("Config/DefaultGame.ini",
+					 "[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() + "\nKeptEngagementLimitMiB=4096\n");
+	GConfig->UnloadFile(GGameIni);
+	const fs::path Folder = Project.PathOf("Saved/VantoroSDK/PendingEngagement");
+	fs::create_directories(Folder);
+	const fs::path Unreadable = Folder / (KeptFile::Ended + ".json");
+	std::ofstream(Unreadable, std::ios::binary) << KeptFile::Records("view-later");
+	fs::resize_file(Unreadable, 2148000000ull);
+
+	FOutputDeviceCapture Log;
+	StartGame();
+	ASSERT_TRUE(AwaitRequests(1));
+	StopGame();
+	int32 Warnings = 0;
+	for (const FCapturedLogLine& Line : Log.GetLines())
+	{
+		Warnings += Line.Verbosity == ELogVerbosity::Warning &&
+					Line.Message.StartsWith(TEXT("Engagement records kept by an earlier session cannot be read now"));
+	}
+	EXPECT_EQ(Warnings, 1);
+	EXPECT_TRUE(RequestsFor("BatchTrackEngagement").empty());
+	const std::vector<std::string> Left = KeptFiles();
+	ASSERT_EQ(Left.size(), 1u);
+	ASSERT_TRUE(Left[0].ends_with(".json")) << Left[0] << " is not set aside";
+
+	// Readable again: the next start sends it.
+	fs::resize_file(Left[0], KeptFile::Records("view-later").size());
+	StartGame();
+	ASSERT_TRUE(Await([this] { return KeptFiles().empty(); }));
+	StopGame();
+	const std::vector<FRecordedHttpRequest> Reports = RequestsFor("BatchTrackEngagement");
+	ASSERT_EQ(Reports.size(), 1u);
+	EXPECT_NE(Reports[0].Body.find("\"view-later\""), std::string::npos);
+}
+
 TEST_F(SessionRecoveryTest, TheCacheIsTrimmedAtStartUpLeastRecentlyUsedFirstAndFilesInUseStay)
 {
 	WriteProjectFile("Config/DefaultGame.ini",
