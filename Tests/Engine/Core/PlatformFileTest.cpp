@@ -4,6 +4,7 @@
 #include "HAL/PlatformFileManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -75,6 +76,34 @@ TEST(PlatformFileTest, DeleteFileRemovesFilesAndLinksButNotDirectories)
 	EXPECT_FALSE(PlatformFile().DeleteFile(*(Folder / "File")));
 	EXPECT_FALSE(PlatformFile().DeleteFile(*(Folder / "Dir")));
 	EXPECT_TRUE(fs::is_directory(Folder.Path() / "Dir"));
+}
+
+TEST(PlatformFileTest, FileSizeAndIsSymlinkTellRegularFilesFromEverythingElse)
+{
+	FTemporaryDirectory Folder;
+	WriteFile(Folder.Path() / "File", "12345");
+	fs::create_directories(Folder.Path() / "Dir");
+	fs::create_symlink(Folder.Path() / "File", Folder.Path() / "Link");
+	fs::create_symlink(Folder.Path() / "Missing", Folder.Path() / "Dangling");
+	ASSERT_EQ(mkfifo((Folder.Path() / "Fifo").c_str(), 0600), 0);
+
+	struct FEntry
+	{
+		const char* Name;
+		int64 Size;
+		ESymlinkResult Link;
+	};
+	const FEntry Entries[] = {
+		{"File", 5, ESymlinkResult::NonSymlink},	 {"Dir", -1, ESymlinkResult::NonSymlink},
+		{"Link", 5, ESymlinkResult::Symlink},		 {"Dangling", -1, ESymlinkResult::Symlink},
+		{"Fifo", -1, ESymlinkResult::NonSymlink}, {"Missing", -1, ESymlinkResult::NonSymlink},
+	};
+	for (const FEntry& Entry : Entries)
+	{
+		SCOPED_TRACE(Entry.Name);
+		EXPECT_EQ(PlatformFile().FileSize(*(Folder / Entry.Name)), Entry.Size);
+		EXPECT_EQ(PlatformFile().IsSymlink(*(Folder / Entry.Name)), Entry.Link);
+	}
 }
 
 TEST(PlatformFileTest, IterateDirectoryVisitsTheDirectEntriesWithTheirFullPaths)

@@ -158,9 +158,7 @@ bool FVantEngagementStore::StartKeptReport(FMergeAdRecords Merge, FTrackEngageme
 		return false;
 	}
 	TakenOverFiles.Append(Taken.Files);
-	// Kept records went out under no player, so none of them may go out under this game's.
-	const uint32 Player = CurrentPlayer;
-	CurrentPlayer = 0;
+	// A list apart: kept records go out under no player, never in a report of this game's.
 	for (FTrackAdEngagementInput& Record : Merge(Taken.Records.adEngagements))
 	{
 		TakenOver.AdStates.Add(NewState(VantKeptEngagementJson::SizeOf(Record)));
@@ -173,7 +171,6 @@ bool FVantEngagementStore::StartKeptReport(FMergeAdRecords Merge, FTrackEngageme
 		TakenOver.Bytes += TakenOver.BOStates.Last().Bytes;
 		TakenOver.Records.brandedObjectEngagements.Add(MoveTemp(Record));
 	}
-	CurrentPlayer = Player;
 	TakenOver.bOnDisk = false;
 	KeepWithinLimit();
 	// One file of its own in place of those taken, so that kept files do not pile up.

@@ -119,7 +119,10 @@ public:
 	}
 };
 
-/** The files an ended owner left for one kept file: the file itself, or what an unfinished replace left of it. */
+/**
+ * The files an ended owner left for one kept file: the file itself, and what unfinished replaces left beside it (the
+ * new version, whole or cut short, and the old one set aside while the new one was moved in).
+ */
 struct FEndedFile
 {
 	FString Name;
@@ -319,7 +322,8 @@ VantKeptEngagementFiles::FTakenOver VantKeptEngagementFiles::TakeOverEnded(const
 		const auto PathOf = [&Directory](const FString& Name) { return FPaths::Combine(Directory, Name); };
 		if (File.bPresent)
 		{
-			// The file itself is whole: a replace moves a complete file in. What is left beside it is older.
+			// The file itself is whole, as a replace moves only a whole file in. Each version of a kept file holds no
+			// record the one before did not, so what a replace left beside it adds nothing.
 			if (TakeOver.Take(PathOf(File.Name)) == ETake::Taken)
 			{
 				for (const FString& Leftover : File.Leftovers)
