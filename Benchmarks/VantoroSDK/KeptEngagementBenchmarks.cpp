@@ -3,9 +3,11 @@
 
 #include "Engagement/VantEngagementStore.h"
 #include "Engagement/VantKeptEngagementJson.h"
+#include "HAL/PlatformFileManager.h"
 #include "JsonObjectConverter.h"
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonSerializer.h"
+#include "Templates/UniquePtr.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -95,9 +97,8 @@ void BM_ReadKeptFileInPlace(benchmark::State& State)
 	MeasurePeak(State,
 				[](const FString& Path, FTrackEngagementBatchInput& Records)
 				{
-					TArray<uint8> Bytes;
-					return FFileHelper::LoadFileToArray(Bytes, *Path) &&
-						   VantKeptEngagementJson::Read(Bytes.GetData(), Bytes.Num(), Records);
+					const TUniquePtr<IFileHandle> File(FPlatformFileManager::Get().GetPlatformFile().OpenRead(*Path));
+					return File && VantKeptEngagementJson::Read(*File, Records) == VantKeptEngagementJson::ERead::Records;
 				});
 }
 BENCHMARK(BM_ReadKeptFileInPlace)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,9 +2,11 @@
 // it takes in the file, which is what keeps every file within the limit that the next game checks.
 
 #include "Engagement/VantKeptEngagementJson.h"
+#include "GenericPlatform/GenericPlatformFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -17,10 +19,43 @@ TArray<uint8> Bytes(const std::string& Text)
 	return Result;
 }
 
+/** A file of the given bytes whose reads fail from FailingAt on, as a disk or a scanner may make them. */
+class FBytesHandle final : public IFileHandle
+{
+public:
+	explicit FBytesHandle(TArray<uint8> InBytes, int64 InFailingAt = -1)
+		: Bytes(MoveTemp(InBytes)), FailingAt(InFailingAt)
+	{
+	}
+
+	bool Read(uint8* Destination, int64 BytesToRead) override
+	{
+		if (Position + BytesToRead > Bytes.Num() || (FailingAt >= 0 && Position + BytesToRead > FailingAt))
+		{
+			return false;
+		}
+		std::memcpy(Destination, Bytes.GetData() + Position, static_cast<size_t>(BytesToRead));
+		Position += BytesToRead;
+		return true;
+	}
+
+	int64 Size() override { return Bytes.Num(); }
+
+private:
+	TArray<uint8> Bytes;
+	int64 FailingAt;
+	int64 Position = 0;
+};
+
+VantKeptEngagementJson::ERead ReadFile(TArray<uint8> File, FTrackEngagementBatchInput& Records, int64 FailingAt = -1)
+{
+	FBytesHandle Handle(MoveTemp(File), FailingAt);
+	return VantKeptEngagementJson::Read(Handle, Records);
+}
+
 bool Read(const std::string& Text, FTrackEngagementBatchInput& Records)
 {
-	const TArray<uint8> File = Bytes(Text);
-	return VantKeptEngagementJson::Read(File.GetData(), File.Num(), Records);
+	return ReadFile(Bytes(Text), Records) == VantKeptEngagementJson::ERead::Records;
 }
 
 struct FReadCase
@@ -149,13 +184,13 @@ TEST_P(KeptEngagementJsonWriteTest, AFileIsAsLargeAsItsRecordsCountedAndReadsBac
 	{
 		Counted += VantKeptEngagementJson::SizeOf(Record);
 	}
-	const TArray<uint8> File = VantKeptEngagementJson::Write(Records);
+	const TArray<uint8> File = VantKeptEngagementJson::Write(Records, Counted);
 	// Each counted record carries a comma; the first of each list has none.
 	const int64 FirstsOfLists = (Records.adEngagements.IsEmpty() ? 0 : 1) + (Records.brandedObjectEngagements.IsEmpty() ? 0 : 1);
 	EXPECT_EQ(File.Num(), Counted - FirstsOfLists);
 
 	FTrackEngagementBatchInput Back;
-	ASSERT_TRUE(VantKeptEngagementJson::Read(File.GetData(), File.Num(), Back));
+	ASSERT_EQ(ReadFile(File, Back), VantKeptEngagementJson::ERead::Records);
 	ASSERT_EQ(Back.adEngagements.Num(), Records.adEngagements.Num());
 	for (int32 Index = 0; Index < Back.adEngagements.Num(); ++Index)
 	{
@@ -176,6 +211,23 @@ TEST_P(KeptEngagementJsonWriteTest, AFileIsAsLargeAsItsRecordsCountedAndReadsBac
 		EXPECT_EQ(Back.brandedObjectEngagements[Index].viewId, Records.brandedObjectEngagements[Index].viewId);
 		EXPECT_EQ(Back.brandedObjectEngagements[Index].data[0].screenCoveragePercentage, TEXT("99.0"));
 	}
+}
+
+TEST(KeptEngagementJsonTest, AFileThatCannotBeReadToItsEndIsNoBadTextAndYieldsNothing)
+{
+	// Far past the reader's first chunk, so that the failure comes in the middle of the text.
+	const TArray<uint8> File = VantKeptEngagementJson::Write(SomeRecords(3000, 0));
+	ASSERT_GT(File.Num(), 200 * 1024);
+	for (const int64 FailingAt : {int64{0}, int64{100 * 1024}, static_cast<int64>(File.Num()) - 1})
+	{
+		SCOPED_TRACE(FailingAt);
+		FTrackEngagementBatchInput Records;
+		EXPECT_EQ(ReadFile(File, Records, FailingAt), VantKeptEngagementJson::ERead::Failed);
+		EXPECT_TRUE(Records.adEngagements.IsEmpty());
+	}
+	FTrackEngagementBatchInput Records;
+	EXPECT_EQ(ReadFile(File, Records), VantKeptEngagementJson::ERead::Records);
+	EXPECT_EQ(Records.adEngagements.Num(), 3000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, KeptEngagementJsonWriteTest,

@@ -3,9 +3,9 @@
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/PlatformFileManager.h"
 #include "HAL/PlatformProcess.h"
-#include "Misc/FileHelper.h"
 #include "Misc/Guid.h"
 #include "Misc/Paths.h"
+#include "Templates/UniquePtr.h"
 #include "Utils/VantOwnerOnlyFile.h"
 #include "VantKeptEngagementJson.h"
 
@@ -199,12 +199,7 @@ public:
 		const int64 Size = PlatformFile.FileSize(*Path);
 		if (Size > LimitBytes)
 		{
-			SetAside(Path, TooLargeExtension);
-			UE_LOG(LogTemp, Warning,
-				   TEXT("Engagement records kept by an earlier session not read: %s holds %lld bytes, more than "
-						"KeptEngagementLimitMiB"),
-				   *Path, static_cast<long long>(Size));
-			return ETake::Left;
+			return SetAsideTooLarge(Path, Size);
 		}
 		if (Size < 0 || (TakenBytes > 0 && TakenBytes + Size > LimitBytes))
 		{
@@ -218,8 +213,23 @@ public:
 		}
 		bMovedAny = true;
 
-		TArray<uint8> Bytes;
-		if (!FFileHelper::LoadFileToArray(Bytes, *Claimed))
+		FTrackEngagementBatchInput Records;
+		VantKeptEngagementJson::ERead Read = VantKeptEngagementJson::ERead::Failed;
+		int64 ReadBytes = -1;
+		{
+			// Closed before it is set aside: an open file cannot be renamed everywhere.
+			const TUniquePtr<IFileHandle> File(PlatformFile.OpenRead(*Claimed));
+			ReadBytes = File ? File->Size() : -1;
+			if (File && ReadBytes <= LimitBytes)
+			{
+				Read = VantKeptEngagementJson::Read(*File, Records);
+			}
+		}
+		if (ReadBytes > LimitBytes)
+		{
+			return SetAsideTooLarge(Claimed, ReadBytes);
+		}
+		if (Read == VantKeptEngagementJson::ERead::Failed)
 		{
 			UE_LOG(LogTemp, Warning,
 				   TEXT("Engagement records kept by an earlier session cannot be read now, tried again at a later "
@@ -227,15 +237,14 @@ public:
 				   *Claimed);
 			return ETake::Left;
 		}
-		FTrackEngagementBatchInput Records;
-		if (!VantKeptEngagementJson::Read(Bytes.GetData(), Bytes.Num(), Records))
+		if (Read == VantKeptEngagementJson::ERead::NotRecords)
 		{
 			UE_LOG(LogTemp, Error, TEXT("The engagement records kept by an earlier session cannot be read: %s"),
 				   *Claimed);
 			SetAside(Claimed, UnreadableExtension);
 			return ETake::NotRecords;
 		}
-		TakenBytes += Bytes.Num();
+		TakenBytes += ReadBytes;
 		Result.Records.adEngagements.Append(MoveTemp(Records.adEngagements));
 		Result.Records.brandedObjectEngagements.Append(MoveTemp(Records.brandedObjectEngagements));
 		Result.Files.Add(Claimed);
@@ -259,6 +268,16 @@ private:
 	{
 		static uint32 Claims = 0;
 		return FPaths::Combine(KeptDirectory(), FString::Printf(TEXT("%s.%u%s"), *Owner, ++Claims, KeptExtension));
+	}
+
+	ETake SetAsideTooLarge(const FString& Path, int64 Size)
+	{
+		SetAside(Path, TooLargeExtension);
+		UE_LOG(LogTemp, Warning,
+			   TEXT("Engagement records kept by an earlier session not read: %s holds %lld bytes, more than "
+					"KeptEngagementLimitMiB"),
+			   *Path, static_cast<long long>(Size));
+		return ETake::Left;
 	}
 
 	void SetAside(const FString& Path, const TCHAR* Extension)

@@ -1,9 +1,10 @@
 #include "VantKeptEngagementJson.h"
 
+#include "GenericPlatform/GenericPlatformFile.h"
+
 // The same definition as the answer reader's, so that both may share a unity batch.
 #define RAPIDJSON_ASSERT(Expression) static_cast<void>(0)
 THIRD_PARTY_INCLUDES_START
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/writer.h>
 THIRD_PARTY_INCLUDES_END
@@ -114,6 +115,70 @@ int64 RecordSize(const FRecord& Record)
 	WriteRecord(Writer, Record);
 	return Stream.Count + 1;
 }
+
+/** The reader's input: the file in chunks, so that it is never held whole. */
+class FFileStream
+{
+public:
+	using Ch = char;
+
+	explicit FFileStream(IFileHandle& InFile) : File(InFile), Remaining(FMath::Max<int64>(0, InFile.Size()))
+	{
+		bFailed = File.Size() < 0;
+		Fill();
+	}
+
+	Ch Peek() const { return Current < End ? *Current : '\0'; }
+
+	Ch Take()
+	{
+		if (Current == End)
+		{
+			return '\0';
+		}
+		const Ch Taken = *Current++;
+		++Count;
+		if (Current == End)
+		{
+			Fill();
+		}
+		return Taken;
+	}
+
+	size_t Tell() const { return Count; }
+
+	// Output is for in-place parsing only, which reads no file.
+	Ch* PutBegin() { return nullptr; }
+	void Put(Ch) {}
+	void Flush() {}
+	size_t PutEnd(Ch*) { return 0; }
+
+	bool HasFailed() const { return bFailed; }
+
+private:
+	void Fill()
+	{
+		const int64 Chunk = FMath::Min<int64>(Remaining, sizeof(Buffer));
+		if (Chunk == 0 || !File.Read(reinterpret_cast<uint8*>(Buffer), Chunk))
+		{
+			bFailed |= Chunk > 0;
+			Remaining = 0;
+			Current = End = Buffer;
+			return;
+		}
+		Remaining -= Chunk;
+		Current = Buffer;
+		End = Buffer + Chunk;
+	}
+
+	IFileHandle& File;
+	int64 Remaining;
+	char Buffer[64 * 1024];
+	const char* Current = Buffer;
+	const char* End = Buffer;
+	size_t Count = 0;
+	bool bFailed = false;
+};
 
 /** Fills the batch as the reader walks the text; an unknown member's value is passed over whole. */
 class FKeptRecordsHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, FKeptRecordsHandler>
@@ -381,17 +446,18 @@ TArray<uint8> VantKeptEngagementJson::Write(const FTrackEngagementBatchInput& Re
 	return Bytes;
 }
 
-bool VantKeptEngagementJson::Read(const uint8* Bytes, int64 Count, FTrackEngagementBatchInput& OutRecords)
+VantKeptEngagementJson::ERead VantKeptEngagementJson::Read(IFileHandle& File, FTrackEngagementBatchInput& OutRecords)
 {
 	OutRecords = FTrackEngagementBatchInput();
 	FKeptRecordsHandler Handler(OutRecords);
-	rapidjson::MemoryStream Stream(reinterpret_cast<const char*>(Bytes), static_cast<size_t>(Count));
+	FFileStream Stream(File);
 	rapidjson::Reader Reader;
 	// Iterative parsing: a file of deep brackets takes no stack. The reader refuses anything after the object.
-	if (!Reader.Parse<rapidjson::kParseIterativeFlag>(Stream, Handler) || !Handler.IsComplete())
+	const bool bParsed = Reader.Parse<rapidjson::kParseIterativeFlag>(Stream, Handler) && Handler.IsComplete();
+	if (Stream.HasFailed() || !bParsed)
 	{
 		OutRecords = FTrackEngagementBatchInput();
-		return false;
+		return Stream.HasFailed() ? ERead::Failed : ERead::NotRecords;
 	}
-	return true;
+	return ERead::Records;
 }

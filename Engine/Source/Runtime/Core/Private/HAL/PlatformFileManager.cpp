@@ -2,6 +2,11 @@
 
 #include "HAL/FilesystemPath.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +16,43 @@ namespace
 namespace fs = std::filesystem;
 using UE::Core::Private::FromFilesystemPath;
 using UE::Core::Private::ToFilesystemPath;
+
+class FPhysicalFileHandle final : public IFileHandle
+{
+public:
+	explicit FPhysicalFileHandle(int InDescriptor) : Descriptor(InDescriptor) {}
+	~FPhysicalFileHandle() override { close(Descriptor); }
+	FPhysicalFileHandle(const FPhysicalFileHandle&) = delete;
+	FPhysicalFileHandle& operator=(const FPhysicalFileHandle&) = delete;
+
+	bool Read(uint8* Destination, int64 BytesToRead) override
+	{
+		while (BytesToRead > 0)
+		{
+			const ssize_t Got = read(Descriptor, Destination, static_cast<size_t>(BytesToRead));
+			if (Got < 0 && errno == EINTR)
+			{
+				continue;
+			}
+			if (Got <= 0)
+			{
+				return false;
+			}
+			Destination += Got;
+			BytesToRead -= Got;
+		}
+		return BytesToRead == 0;
+	}
+
+	int64 Size() override
+	{
+		struct stat Status;
+		return fstat(Descriptor, &Status) == 0 ? static_cast<int64>(Status.st_size) : -1;
+	}
+
+private:
+	const int Descriptor;
+};
 
 class FPhysicalPlatformFile final : public IPlatformFile
 {
@@ -38,6 +80,13 @@ public:
 		std::error_code Error;
 		return fs::is_symlink(fs::symlink_status(ToFilesystemPath(Filename), Error)) ? ESymlinkResult::Symlink
 																					 : ESymlinkResult::NonSymlink;
+	}
+
+	IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite) override
+	{
+		(void)bAllowWrite;
+		const int Descriptor = open(ToFilesystemPath(Filename).c_str(), O_RDONLY | O_CLOEXEC);
+		return Descriptor >= 0 ? new FPhysicalFileHandle(Descriptor) : nullptr;
 	}
 
 	bool DirectoryExists(const TCHAR* Directory) override

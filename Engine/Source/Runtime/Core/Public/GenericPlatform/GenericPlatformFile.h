@@ -10,6 +10,19 @@ enum ESymlinkResult
 	Symlink = 1,
 };
 
+/** An open file. Closed when destroyed. */
+class CORE_API IFileHandle
+{
+public:
+	virtual ~IFileHandle() = default;
+
+	/** Reads BytesToRead bytes from the read position on; false when fewer could be read. */
+	virtual bool Read(uint8* Destination, int64 BytesToRead) = 0;
+
+	/** The file's size in bytes; -1 when it cannot be told. */
+	virtual int64 Size() = 0;
+};
+
 /**
  * The platform's file system, as the engine's file layers see it. Relative paths are taken from the process's
  * working directory.
@@ -41,6 +54,9 @@ public:
 		(void)Filename;
 		return ESymlinkResult::Unimplemented;
 	}
+
+	/** Opens the file for reading from its start; null when it cannot be opened. The caller deletes the handle. */
+	virtual IFileHandle* OpenRead(const TCHAR* Filename, bool bAllowWrite = false) = 0;
 
 	/** True when a directory (or a link to one) exists at the path. */
 	virtual bool DirectoryExists(const TCHAR* Directory) = 0;
