@@ -15,6 +15,17 @@ using UE::Core::Private::ToFilesystemPath;
 class FPhysicalPlatformFile final : public IPlatformFile
 {
 public:
+	bool Initialize(IPlatformFile* Inner, const TCHAR* CmdLine) override
+	{
+		(void)CmdLine;
+		return Inner == nullptr;
+	}
+
+	IPlatformFile* GetLowerLevel() override
+	{
+		return nullptr;
+	}
+
 	bool FileExists(const TCHAR* Filename) override
 	{
 		std::error_code Error;
@@ -95,6 +106,12 @@ public:
 };
 } // namespace
 
+FPlatformFileManager::FPlatformFileManager()
+{
+	static FPhysicalPlatformFile PhysicalPlatformFile;
+	TopmostPlatformFile.store(&PhysicalPlatformFile);
+}
+
 FPlatformFileManager& FPlatformFileManager::Get()
 {
 	static FPlatformFileManager Manager;
@@ -103,6 +120,10 @@ FPlatformFileManager& FPlatformFileManager::Get()
 
 IPlatformFile& FPlatformFileManager::GetPlatformFile()
 {
-	static FPhysicalPlatformFile PhysicalPlatformFile;
-	return PhysicalPlatformFile;
+	return *TopmostPlatformFile.load();
+}
+
+void FPlatformFileManager::SetPlatformFile(IPlatformFile& NewTopmostPlatformFile)
+{
+	TopmostPlatformFile.store(&NewTopmostPlatformFile);
 }
