@@ -1,5 +1,6 @@
 #include "TemporaryDirectory.h"
 
+#include "FailingPlatformFile.h"
 #include "GenericPlatform/GenericPlatformFile.h"
 #include "HAL/PlatformFileManager.h"
 
@@ -60,6 +61,23 @@ TEST(PlatformFileTest, MoveFileReplacesTheTargetAndKeepsNothingAtTheSource)
 	EXPECT_FALSE(PlatformFile().MoveFile(*(Folder / "Moved"), *(Folder / "Dir")));
 	EXPECT_TRUE(fs::is_directory(Folder.Path() / "Dir"));
 	EXPECT_EQ(ReadFile(Folder.Path() / "Target"), "new content");
+}
+
+TEST(PlatformFileTest, APlatformFileSetInUseIsTheOneCalledUntilTheOneItWrapsIsSetBack)
+{
+	FTemporaryDirectory Folder;
+	WriteFile(Folder.Path() / "From", "content");
+	IPlatformFile& Physical = PlatformFile();
+	EXPECT_EQ(Physical.GetLowerLevel(), nullptr);
+	{
+		FFailingPlatformFile AllMovesFail;
+		EXPECT_EQ(&PlatformFile(), &AllMovesFail);
+		EXPECT_EQ(AllMovesFail.GetLowerLevel(), &Physical);
+		EXPECT_FALSE(PlatformFile().MoveFile(*(Folder / "To"), *(Folder / "From")));
+		EXPECT_TRUE(PlatformFile().FileExists(*(Folder / "From")));
+	}
+	EXPECT_EQ(&PlatformFile(), &Physical);
+	EXPECT_TRUE(PlatformFile().MoveFile(*(Folder / "To"), *(Folder / "From")));
 }
 
 TEST(PlatformFileTest, DeleteFileRemovesFilesAndLinksButNotDirectories)

@@ -2,6 +2,7 @@
 // suite of its own that compiles the writer with the engine's file layer, the path of platforms without POSIX calls
 // (VANTORO_OWNER_ONLY_FILE_LAYER).
 
+#include "FailingPlatformFile.h"
 #include "ScratchDirectory.h"
 #include "Utils/VantOwnerOnlyFile.h"
 
@@ -11,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -20,11 +23,12 @@ namespace
 namespace fs = std::filesystem;
 
 #if defined(VANTORO_OWNER_ONLY_FILE_LAYER)
-// The file layer makes no promise about the mode: the saved folder's own access rules hold there.
-constexpr bool bOwnerOnlyMode = false;
+constexpr bool bFileLayer = true;
 #else
-constexpr bool bOwnerOnlyMode = true;
+constexpr bool bFileLayer = false;
 #endif
+// The file layer makes no promise about the mode: the saved folder's own access rules hold there.
+constexpr bool bOwnerOnlyMode = !bFileLayer;
 
 std::string ReadText(const fs::path& Path)
 {
@@ -55,6 +59,16 @@ FString ToEngine(const fs::path& Path)
 	return UTF8_TO_TCHAR(Path.string().c_str());
 }
 
+/** Which of the file layer's moves fails, as one fails on Windows while another process holds the file open. */
+enum class EFailingMove
+{
+	None,
+	/** The move of the temporary file to the path. */
+	MoveIn,
+	/** The write's first move, whatever it moves. */
+	First,
+};
+
 struct FWriteCase
 {
 	const char* Name;
@@ -63,6 +77,9 @@ struct FWriteCase
 	const char* Before;
 	/** What the file holds afterwards. */
 	const char* After;
+	EFailingMove FailingMove = EFailingMove::None;
+	/** What the write returns. */
+	bool bWritten = true;
 };
 
 void PrintTo(const FWriteCase& Case, std::ostream* Out)
@@ -75,7 +92,20 @@ const FWriteCase WriteCases[] = {
 	{"NewFileKeep", VantOwnerOnlyFile::EExisting::Keep, nullptr, "new secret"},
 	{"ReplacesAnOldFile", VantOwnerOnlyFile::EExisting::Replace, "old secret", "new secret"},
 	{"KeepsAnOldFile", VantOwnerOnlyFile::EExisting::Keep, "old secret", "old secret"},
+	{"OldFileStaysWhenTheMoveInFails", VantOwnerOnlyFile::EExisting::Replace, "old secret", "old secret",
+	 EFailingMove::MoveIn, false},
+	{"OldFileStaysWhenTheFirstMoveFails", VantOwnerOnlyFile::EExisting::Replace, "old secret", "old secret",
+	 EFailingMove::First, false},
 };
+
+FFailingPlatformFile::FShouldFail MovesThatFail(EFailingMove FailingMove)
+{
+	if (FailingMove == EFailingMove::MoveIn)
+	{
+		return [](const TCHAR*, const TCHAR* From) { return FString(From).EndsWith(TEXT(".tmp")); };
+	}
+	return [bFirst = true](const TCHAR*, const TCHAR*) mutable { return std::exchange(bFirst, false); };
+}
 
 class VantOwnerOnlyFileTest : public testing::TestWithParam<FWriteCase>
 {
@@ -84,6 +114,10 @@ class VantOwnerOnlyFileTest : public testing::TestWithParam<FWriteCase>
 TEST_P(VantOwnerOnlyFileTest, TheFileIsWholeOwnerOnlyAndAlone)
 {
 	const FWriteCase& Case = GetParam();
+	if (Case.FailingMove != EFailingMove::None && !bFileLayer)
+	{
+		GTEST_SKIP() << "the POSIX path moves with rename(2) and link(2), not through the file layer's MoveFile";
+	}
 	const FScratchDirectory Scratch("VantOwnerOnlyFileTest");
 	const fs::path Path = Scratch.Path() / "Secrets" / "Key.bin";
 	fs::create_directories(Path.parent_path());
@@ -94,11 +128,17 @@ TEST_P(VantOwnerOnlyFileTest, TheFileIsWholeOwnerOnlyAndAlone)
 								  fs::perms::others_read);
 	}
 
-	ASSERT_TRUE(VantOwnerOnlyFile::Write(ToEngine(Path), Bytes("new secret"), Case.Existing));
+	std::optional<FFailingPlatformFile> FailingMoves;
+	if (Case.FailingMove != EFailingMove::None)
+	{
+		FailingMoves.emplace(MovesThatFail(Case.FailingMove));
+	}
+
+	EXPECT_EQ(VantOwnerOnlyFile::Write(ToEngine(Path), Bytes("new secret"), Case.Existing), Case.bWritten);
 
 	EXPECT_EQ(ReadText(Path), Case.After);
 	EXPECT_EQ(EntriesOf(Scratch.Path()), (std::vector<std::string>{"Secrets", "Secrets/Key.bin"}))
-		<< "no temporary file is left";
+		<< "no temporary or set-aside file is left";
 	if (bOwnerOnlyMode && std::string(Case.After) == "new secret")
 	{
 		EXPECT_EQ(fs::status(Path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);

@@ -1,5 +1,7 @@
 #include "SubsystemTestSupport.h"
 
+#include "FailingPlatformFile.h"
+
 #include "API/VantStorageManager.h"
 #include "Cache/CacheTestSupport.h"
 #include "Misc/ConfigCacheIni.h"
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 using namespace SubsystemTest;
@@ -254,6 +257,8 @@ struct FCase
 	bool bRefused = false;
 	/** A kept file over this limit is set aside; 0 for the default. */
 	int32 LimitMiB = 0;
+	/** The platform file's moves of the ended owner's files fail, as on Windows while a scanner holds them. */
+	bool bClaimFails = false;
 };
 
 void PrintTo(const FCase& Case, std::ostream* Stream)
@@ -315,6 +320,9 @@ const FCase Cases[] = {
 		 Put(Folder, OtherEnded + ".json", Records("view-other"));
 	 },
 	 {"view-own", "view-taken", "view-other"}, {}, {".taken.json"}, true},
+	{"AClaimWhoseRenameFailsLeavesTheFileToItsOwner",
+	 [](const fs::path& Folder) { Put(Folder, Ended + ".json", Records("view-held")); }, {}, {"view-held"}, {".json"},
+	 false, 0, true},
 };
 
 class KeptFileTest : public SessionRecoveryTest, public testing::WithParamInterface<FCase>
@@ -339,10 +347,21 @@ TEST_P(KeptFileTest, OnlyWholeRegularFilesWithinTheLimitAreTakenOverAndNothingIs
 	fs::create_directories(Folder);
 	Case.Setup(Folder);
 
+	std::optional<FFailingPlatformFile> ClaimFails;
+	if (Case.bClaimFails)
+	{
+		ClaimFails.emplace([](const TCHAR*, const TCHAR* From)
+						   { return FString(From).Contains(UTF8_TO_TCHAR(Ended.c_str())); });
+	}
 	StartGame();
 	ASSERT_TRUE(AwaitRequests(1));
 	TickAWhile(0.3);
 	StopGame();
+	ClaimFails.reset();
+	if (Case.bClaimFails)
+	{
+		EXPECT_TRUE(fs::exists(Folder / (Ended + ".json"))) << "the records stay where they were";
+	}
 
 	const std::vector<FRecordedHttpRequest> Reports = RequestsFor("BatchTrackEngagement");
 	ASSERT_EQ(Reports.size(), Case.Sent.empty() ? 0u : 1u);
@@ -383,37 +402,35 @@ INSTANTIATE_TEST_SUITE_P(Files, KeptFileTest, testing::ValuesIn(Cases),
 						 [](const testing::TestParamInfo<FCase>& Info) { return std::string(Info.param.Name); });
 } // namespace KeptFile
 
-TEST_F(SessionRecoveryTest, AKeptFileThatCannotBeReadNowStaysForALaterStart)
+TEST_F(SessionRecoveryTest, AKeptFileThatCannotBeOpenedNowStaysForALaterStart)
 {
 	namespace fs = std::filesystem;
-	// Within the limit, but more than the engine's file helper loads at once: the read fails, not the text.
-	WriteProjectFile("Config/DefaultGame.ini",
-					 "[VantoroSDK]\nProductionEndpoint=" + Service.GetEndpoint() + "\nKeptEngagementLimitMiB=4096\n");
-	GConfig->UnloadFile(GGameIni);
 	const fs::path Folder = Project.PathOf("Saved/VantoroSDK/PendingEngagement");
 	fs::create_directories(Folder);
-	const fs::path Unreadable = Folder / (KeptFile::Ended + ".json");
-	std::ofstream(Unreadable, std::ios::binary) << KeptFile::Records("view-later");
-	fs::resize_file(Unreadable, 2148000000ull);
+	std::ofstream(Folder / (KeptFile::Ended + ".json"), std::ios::binary) << KeptFile::Records("view-later");
 
-	FOutputDeviceCapture Log;
-	StartGame();
-	ASSERT_TRUE(AwaitRequests(1));
-	StopGame();
-	int32 Warnings = 0;
-	for (const FCapturedLogLine& Line : Log.GetLines())
 	{
-		Warnings += Line.Verbosity == ELogVerbosity::Warning &&
-					Line.Message.StartsWith(TEXT("Engagement records kept by an earlier session cannot be read now"));
+		// As a scanner holding the file, or a process out of file handles, makes it.
+		const FFailingPlatformFile OpensFail(FFailingPlatformFile::NoMove, [](const TCHAR* Filename)
+											 { return FString(Filename).Contains(TEXT("PendingEngagement")); });
+		FOutputDeviceCapture Log;
+		StartGame();
+		ASSERT_TRUE(AwaitRequests(1));
+		StopGame();
+		int32 Warnings = 0;
+		for (const FCapturedLogLine& Line : Log.GetLines())
+		{
+			Warnings += Line.Verbosity == ELogVerbosity::Warning &&
+						Line.Message.StartsWith(TEXT("Engagement records kept by an earlier session cannot be read now"));
+		}
+		EXPECT_EQ(Warnings, 1);
+		EXPECT_EQ(CountLines(Log, ELogVerbosity::Error, TEXT("Tracking data not sent")), 0);
 	}
-	EXPECT_EQ(Warnings, 1);
 	EXPECT_TRUE(RequestsFor("BatchTrackEngagement").empty());
 	const std::vector<std::string> Left = KeptFiles();
 	ASSERT_EQ(Left.size(), 1u);
 	ASSERT_TRUE(Left[0].ends_with(".json")) << Left[0] << " is not set aside";
 
-	// Readable again: the next start sends it.
-	fs::resize_file(Left[0], KeptFile::Records("view-later").size());
 	StartGame();
 	ASSERT_TRUE(Await([this] { return KeptFiles().empty(); }));
 	StopGame();

@@ -13,8 +13,6 @@ namespace
 {
 const TCHAR* const KeptExtension = TEXT(".json");
 const TCHAR* const TakenOverSuffix = TEXT(".taken.json");
-/** What the owner-only writer leaves beside a file when the process ends mid-replace: "<file>.<GUID><suffix>". */
-const TCHAR* const LeftoverSuffixes[] = {TEXT(".tmp"), TEXT(".replaced")};
 /** Set aside: names no game claims, kept for whoever wants to look. */
 const TCHAR* const UnreadableExtension = TEXT(".unreadable");
 const TCHAR* const TooLargeExtension = TEXT(".toolarge");
@@ -86,10 +84,13 @@ bool HasEnded(const FString& Owner, uint32 Process)
 	return !FPlatformProcess::IsApplicationRunning(Process);
 }
 
-/** The kept file a leftover of an unfinished replace belongs to; empty for a name that is no such leftover. */
+/**
+ * The kept file a leftover of an unfinished replace belongs to ("<file>.<GUID><suffix>"); empty for a name that is no
+ * such leftover.
+ */
 FString LeftoverOf(const FString& Name)
 {
-	for (const TCHAR* Suffix : LeftoverSuffixes)
+	for (const TCHAR* Suffix : {VantOwnerOnlyFile::TemporarySuffix(), VantOwnerOnlyFile::SetAsideSuffix()})
 	{
 		const int32 Tail = FCString::Strlen(Suffix) + GuidDigits + 1;
 		if (Name.Len() > Tail && Name.EndsWith(Suffix, ESearchCase::CaseSensitive) &&
@@ -168,8 +169,9 @@ TArray<FEndedFile> FilesOfEndedOwners(const FString& Owner, const TArray<FString
 	}
 	for (FEndedFile& File : Files)
 	{
-		File.Leftovers.Sort([](const FString& A, const FString& B)
-							{ return A.EndsWith(LeftoverSuffixes[0]) && !B.EndsWith(LeftoverSuffixes[0]); });
+		File.Leftovers.Sort(
+			[](const FString& A, const FString& B)
+			{ return A.EndsWith(VantOwnerOnlyFile::TemporarySuffix()) && !B.EndsWith(VantOwnerOnlyFile::TemporarySuffix()); });
 	}
 	return Files;
 }

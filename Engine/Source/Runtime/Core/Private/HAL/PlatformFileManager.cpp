@@ -57,6 +57,17 @@ private:
 class FPhysicalPlatformFile final : public IPlatformFile
 {
 public:
+	bool Initialize(IPlatformFile* Inner, const TCHAR* CmdLine) override
+	{
+		(void)CmdLine;
+		return Inner == nullptr;
+	}
+
+	IPlatformFile* GetLowerLevel() override
+	{
+		return nullptr;
+	}
+
 	bool FileExists(const TCHAR* Filename) override
 	{
 		std::error_code Error;
@@ -163,6 +174,12 @@ public:
 };
 } // namespace
 
+FPlatformFileManager::FPlatformFileManager()
+{
+	static FPhysicalPlatformFile PhysicalPlatformFile;
+	TopmostPlatformFile.store(&PhysicalPlatformFile);
+}
+
 FPlatformFileManager& FPlatformFileManager::Get()
 {
 	static FPlatformFileManager Manager;
@@ -171,6 +188,10 @@ FPlatformFileManager& FPlatformFileManager::Get()
 
 IPlatformFile& FPlatformFileManager::GetPlatformFile()
 {
-	static FPhysicalPlatformFile PhysicalPlatformFile;
-	return PhysicalPlatformFile;
+	return *TopmostPlatformFile.load();
+}
+
+void FPlatformFileManager::SetPlatformFile(IPlatformFile& NewTopmostPlatformFile)
+{
+	TopmostPlatformFile.store(&NewTopmostPlatformFile);
 }

@@ -1,9 +1,11 @@
 #include "Unix/UnixPlatformProcess.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <csignal>
 #include <sys/types.h>
+#include <thread>
 #include <unistd.h>
 
 uint32 FUnixPlatformProcess::GetCurrentProcessId()
@@ -20,4 +22,14 @@ bool FUnixPlatformProcess::IsApplicationRunning(uint32 ProcessId)
 	}
 	// Signal 0 only asks whether the process could be signalled: EPERM still means it is there.
 	return kill(static_cast<pid_t>(ProcessId), 0) == 0 || errno == EPERM;
+}
+
+void FUnixPlatformProcess::Sleep(float Seconds)
+{
+	if (Seconds <= 0.0f)
+	{
+		std::this_thread::yield();
+		return;
+	}
+	std::this_thread::sleep_for(std::chrono::duration<float>(Seconds));
 }

@@ -25,7 +25,8 @@ public:
 
 /**
  * The platform's file system, as the engine's file layers see it. Relative paths are taken from the process's
- * working directory.
+ * working directory. A platform file may wrap another one (its lower level), as the pak and sandbox files do, and
+ * forward to it what it does not handle itself.
  */
 class CORE_API IPlatformFile
 {
@@ -41,6 +42,15 @@ public:
 	};
 
 	virtual ~IPlatformFile() = default;
+
+	/**
+	 * Makes this platform file wrap Inner (null for the physical one, which wraps nothing); CmdLine is the process's
+	 * command line, for the options a platform file reads. True when the platform file can be used.
+	 */
+	virtual bool Initialize(IPlatformFile* Inner, const TCHAR* CmdLine) = 0;
+
+	/** The platform file this one wraps, or null. */
+	virtual IPlatformFile* GetLowerLevel() = 0;
 
 	/** True when a regular file (or a link to one) exists at the path; false for directories. */
 	virtual bool FileExists(const TCHAR* Filename) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Fundamental types and compiler switches of the engine, for a Linux/x86-64 build.
+// Fundamental types and compiler switches of the engine, for a Linux/x86-64 build. Under _WIN32 (the mingw-w64 syntax
+// check of the plug-in's Windows-only files) the platform switches, TCHAR and the export macros are Windows' instead.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,31 +19,41 @@ using SSIZE_T = std::ptrdiff_t;
 using UPTRINT = std::uintptr_t;
 using PTRINT = std::intptr_t;
 
+#if defined(_WIN32)
+/** A character of engine text: one UTF-16 code unit, the Windows API's own wide character. */
+using TCHAR = wchar_t;
+#define TEXT_PASTE(x) L##x
+#define DLLEXPORT __declspec(dllexport)
+#define DLLIMPORT __declspec(dllimport)
+#define PLATFORM_LINUX 0
+#define PLATFORM_WINDOWS 1
+#define PLATFORM_UNIX 0
+#else
 /** A character of engine text: one UTF-16 code unit. */
 using TCHAR = char16_t;
+#define TEXT_PASTE(x) u##x
+#define DLLEXPORT __attribute__((visibility("default")))
+#define DLLIMPORT __attribute__((visibility("default")))
+#define PLATFORM_LINUX 1
+#define PLATFORM_WINDOWS 0
+#define PLATFORM_UNIX 1
+#endif
 using WIDECHAR = char16_t;
 using ANSICHAR = char;
 using UTF8CHAR = char8_t;
 using UTF16CHAR = char16_t;
 using UTF32CHAR = char32_t;
 
-#define TEXT_PASTE(x) u##x
 /** A TCHAR string literal. */
 #define TEXT(x) TEXT_PASTE(x)
-
-#define DLLEXPORT __attribute__((visibility("default")))
-#define DLLIMPORT __attribute__((visibility("default")))
 
 #define FORCEINLINE inline __attribute__((always_inline))
 #define FORCENOINLINE __attribute__((noinline))
 #define LIKELY(x) __builtin_expect(!!(x), 1)
 #define UNLIKELY(x) __builtin_expect(!!(x), 0)
 #define PLATFORM_LITTLE_ENDIAN 1
-#define PLATFORM_LINUX 1
-#define PLATFORM_WINDOWS 0
 #define PLATFORM_MAC 0
 #define PLATFORM_APPLE 0
-#define PLATFORM_UNIX 1
 #define PLATFORM_CACHE_LINE_SIZE 64
 
 #define UE_BUILD_SHIPPING 0

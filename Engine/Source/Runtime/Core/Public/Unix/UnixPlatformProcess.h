@@ -10,6 +10,9 @@ struct CORE_API FUnixPlatformProcess
 
 	/** Whether a process with that id exists now; one that exists but belongs to another user counts too. */
 	static bool IsApplicationRunning(uint32 ProcessId);
+
+	/** Puts the calling thread to sleep for that long; 0 or less only gives up the rest of its time slice. */
+	static void Sleep(float Seconds);
 };
 
 typedef FUnixPlatformProcess FPlatformProcess;

@@ -1,0 +1,3 @@
+// No include guard: it closes each AllowWindowsPlatformTypes.h.
+
+#undef TCHAR
