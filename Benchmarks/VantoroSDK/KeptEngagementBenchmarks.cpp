@@ -7,13 +7,12 @@
 #include "JsonObjectConverter.h"
 #include "Misc/FileHelper.h"
 #include "Serialization/JsonSerializer.h"
+#include "PeakMemory.h"
 #include "Templates/UniquePtr.h"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,22 +51,7 @@ const std::string& KeptFile()
 	return Path;
 }
 
-int64 ProcessStatusBytes(const char* Field)
-{
-	std::ifstream Status("/proc/self/status");
-	std::string Line;
-	const std::string Prefix = std::string(Field) + ":";
-	while (std::getline(Status, Line))
-	{
-		if (Line.rfind(Prefix, 0) == 0)
-		{
-			return std::stoll(Line.substr(Prefix.size())) * 1024;
-		}
-	}
-	return 0;
-}
-
-/** Peak resident memory of each read (reset through /proc/self/clear_refs) less what was resident before it. */
+/** The highest peak of resident memory of a read above what was resident before it. */
 template <typename FRead>
 void MeasurePeak(benchmark::State& State, FRead Read)
 {
@@ -75,18 +59,12 @@ void MeasurePeak(benchmark::State& State, FRead Read)
 	int64 Peak = 0;
 	for (auto _ : State)
 	{
-		State.PauseTiming();
-		malloc_trim(0);
-		std::ofstream("/proc/self/clear_refs") << "5";
-		const int64 Before = ProcessStatusBytes("VmRSS");
-		State.ResumeTiming();
-		{
-			FTrackEngagementBatchInput Records;
-			benchmark::DoNotOptimize(Read(Path, Records));
-			State.PauseTiming();
-			Peak = std::max(Peak, ProcessStatusBytes("VmHWM") - Before);
-			State.ResumeTiming();
-		}
+		Peak = std::max(Peak, PeakAbove(
+								  [&Path, &Read]
+								  {
+									  FTrackEngagementBatchInput Records;
+									  benchmark::DoNotOptimize(Read(Path, Records));
+								  }));
 	}
 	State.counters["PeakBytes"] = static_cast<double>(Peak);
 	State.counters["PeakPerFileByte"] = static_cast<double>(Peak) / static_cast<double>(std::filesystem::file_size(KeptFile()));

@@ -8,6 +8,7 @@
 #include "Misc/FileHelper.h"
 #include "OBJLoaderParser.h"
 #include "OBJLoaderWeld.h"
+#include "PeakMemory.h"
 #include "Utils/OBJLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -230,32 +231,6 @@ void BM_ParseOBJ_StepByStepReference(benchmark::State& State)
 	State.SetBytesProcessed(State.iterations() * File.Size);
 }
 BENCHMARK(BM_ParseOBJ_StepByStepReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-/** Resident memory in kB as /proc/self/status reports it ("VmRSS" now, "VmHWM" the peak since the last reset). */
-int64 StatusKilobytes(const char* Field)
-{
-	std::ifstream Status("/proc/self/status");
-	std::string Line;
-	const std::string Prefix = std::string(Field) + ":";
-	while (std::getline(Status, Line))
-	{
-		if (Line.rfind(Prefix, 0) == 0)
-		{
-			return std::atoll(Line.c_str() + Prefix.size());
-		}
-	}
-	return -1;
-}
-
-/** The peak of resident memory during Parse above what was resident before it, in bytes. */
-template <typename ParseType> int64 PeakAbove(ParseType&& Parse)
-{
-	malloc_trim(0);
-	std::ofstream("/proc/self/clear_refs") << "5";
-	const int64 Before = StatusKilobytes("VmRSS");
-	Parse();
-	return (StatusKilobytes("VmHWM") - Before) * 1024;
-}
 
 void BM_ParseOBJ_PeakMemory(benchmark::State& State)
 {

@@ -2,6 +2,7 @@
 #include "API/CompletedAnswer.h"
 #include "HttpManager.h"
 #include "HttpModule.h"
+#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <malloc.h>
 #include <algorithm>
 #include <string>
 
@@ -149,22 +149,6 @@ void BM_DecodeGameAnswer(benchmark::State& State)
 }
 BENCHMARK(BM_DecodeGameAnswer)->Unit(benchmark::kMillisecond);
 
-/** A field of /proc/self/status in bytes (the file gives kB); 0 when it cannot be read. */
-int64 ProcessStatusBytes(const char* Field)
-{
-	std::ifstream Status("/proc/self/status");
-	std::string Line;
-	const std::string Prefix = std::string(Field) + ":";
-	while (std::getline(Status, Line))
-	{
-		if (Line.rfind(Prefix, 0) == 0)
-		{
-			return std::stoll(Line.substr(Prefix.size())) * 1024;
-		}
-	}
-	return 0;
-}
-
 /**
  * The most memory one decode of the 1 MB answer holds at once, over the body's size: the resident set's peak during
  * the decode (reset through /proc/self/clear_refs) less what was resident before it.
@@ -176,15 +160,11 @@ void BM_DecodeGameAnswerPeakMemory(benchmark::State& State)
 	int64 Peak = 0;
 	for (auto _ : State)
 	{
-		State.PauseTiming();
-		malloc_trim(0);
-		std::ofstream("/proc/self/clear_refs") << "5";
-		const int64 Before = ProcessStatusBytes("VmRSS");
-		State.ResumeTiming();
-		API::HandleGraphQLResponse<FGameResponse>(nullptr, Response, true, [](const FGameResponse&, bool) {});
-		State.PauseTiming();
-		Peak = std::max(Peak, ProcessStatusBytes("VmHWM") - Before);
-		State.ResumeTiming();
+		Peak = std::max(Peak, PeakAbove(
+								  [&Response] {
+									  API::HandleGraphQLResponse<FGameResponse>(nullptr, Response, true,
+																				[](const FGameResponse&, bool) {});
+								  }));
 	}
 	State.counters["PeakBytes"] = static_cast<double>(Peak);
 	State.counters["PeakPerBodyByte"] = static_cast<double>(Peak) / static_cast<double>(Body.size());

@@ -68,24 +68,25 @@ FVantEngagementStore::FRecordState FVantEngagementStore::NewState(int64 Bytes)
 	return State;
 }
 
-void FVantEngagementStore::Add(const FTrackAdEngagementInput& Record)
+template <typename FRecord>
+void FVantEngagementStore::AddTo(TArray<FRecord>& Records, TArray<FRecordState>& States, const FRecord& Record)
 {
 	const FRecordState State = NewState(VantKeptEngagementJson::SizeOf(Record));
-	Own.Records.adEngagements.Add(Record);
-	Own.AdStates.Add(State);
+	Records.Add(Record);
+	States.Add(State);
 	Own.Bytes += State.Bytes;
 	Own.bOnDisk = false;
 	KeepWithinLimit();
 }
 
+void FVantEngagementStore::Add(const FTrackAdEngagementInput& Record)
+{
+	AddTo(Own.Records.adEngagements, Own.AdStates, Record);
+}
+
 void FVantEngagementStore::Add(const FTrackBrandedObjectEngagementInput& Record)
 {
-	const FRecordState State = NewState(VantKeptEngagementJson::SizeOf(Record));
-	Own.Records.brandedObjectEngagements.Add(Record);
-	Own.BOStates.Add(State);
-	Own.Bytes += State.Bytes;
-	Own.bOnDisk = false;
-	KeepWithinLimit();
+	AddTo(Own.Records.brandedObjectEngagements, Own.BOStates, Record);
 }
 
 void FVantEngagementStore::ChangePlayer(bool bLoggedIn)

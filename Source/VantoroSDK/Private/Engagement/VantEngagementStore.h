@@ -96,6 +96,9 @@ private:
 
 	FVantEngagementStore(FString InOwner, int64 InLimitBytes);
 
+	/** One of this game's records, into Own's list of its kind. */
+	template <typename FRecord>
+	void AddTo(TArray<FRecord>& Records, TArray<FRecordState>& States, const FRecord& Record);
 	bool MaySendNow(const FRecordState& State) const;
 	FRecordState NewState(int64 Bytes);
 	/** Keeps both lists together within the limit, the records taken over going first as the oldest. */

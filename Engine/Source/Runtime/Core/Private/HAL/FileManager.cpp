@@ -1,6 +1,7 @@
 #include "HAL/FileManager.h"
 
 #include "HAL/FilesystemPath.h"
+#include "HAL/PlatformFileManager.h"
 #include "Misc/DateTimeUnix.h"
 
 #include <chrono>
@@ -15,16 +16,10 @@ using UE::Core::Private::ToFilesystemPath;
 class FFileManager final : public IFileManager
 {
 public:
+	// The engine's file manager asks the platform file in use.
 	int64 FileSize(const TCHAR* Filename) override
 	{
-		const fs::path Path = ToFilesystemPath(Filename);
-		std::error_code Error;
-		if (!fs::is_regular_file(Path, Error))
-		{
-			return -1;
-		}
-		const std::uintmax_t Size = fs::file_size(Path, Error);
-		return Error ? -1 : static_cast<int64>(Size);
+		return FPlatformFileManager::Get().GetPlatformFile().FileSize(Filename);
 	}
 
 	double GetFileAgeSeconds(const TCHAR* Filename) override
