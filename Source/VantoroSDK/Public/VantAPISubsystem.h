@@ -92,6 +92,12 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void LoadTextureFromURL(const FString& URL);
 
+	/**
+	 * Whether requests may still be made: the client exists and the game instance has not ended. Actors check it
+	 * before they ask the client themselves.
+	 */
+	bool IsRunning() const;
+
 	/** The client; null before Initialize. */
 	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> GetApiClient() const;
 
@@ -229,8 +235,6 @@ private:
 	void SendRecords(bool bKeptByEarlierGames);
 	/** This subsystem while it runs; null once it has ended or is gone, so that late answers start nothing. */
 	static UVantAPISubsystem* Running(const TWeakObjectPtr<UVantAPISubsystem>& Subsystem);
-	/** Whether requests may still be made: the client exists and the game instance has not ended. */
-	bool IsRunning() const;
 
 	FString APIKey;
 	FString PrivateKey;
