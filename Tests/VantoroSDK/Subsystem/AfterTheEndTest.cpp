@@ -127,11 +127,12 @@ void StartTextureDownload(FFakeAdService&, UVantAPISubsystem& Subsystem, const F
 void StartBrandedObject(FFakeAdService& Service, UVantAPISubsystem& Subsystem, const FString& Url, int32&)
 {
 	Service.ServeFile("/models/late.obj", Late(FHttpTestResponse::Text(200, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")));
-	Service.ScriptAnswer("ServeBrandedObject",
-						 "{\"data\": {\"ServeBrandedObject\": {\"brandedObjectId\": \"b\", \"brandedObjectPlacementId\": "
-						 "\"crate\", \"ModelUrl\": \"" +
-							 Service.GetFileUrl("/models/late.obj") + "\", \"TextureUrl\": \"" + ToStd(Url) +
-							 "\", \"viewId\": \"v\"}}}");
+	Service.ScriptAnswer(
+		"ServeBrandedObject",
+		"{\"data\": {\"ServeBrandedObject\": {\"brandedObjectId\": \"b\", \"brandedObjectPlacementId\": "
+		"\"crate\", \"ModelUrl\": \"" +
+			Service.GetFileUrl("/models/late.obj") + "\", \"TextureUrl\": \"" + ToStd(Url) +
+			"\", \"viewId\": \"v\"}}}");
 	Subsystem.ServeBrandedObject(TEXT("crate"), FString(), FString());
 }
 
@@ -151,8 +152,8 @@ class DownloadRetryAfterTheEndTest : public AfterTheEndTest, public ::testing::W
 
 TEST_P(DownloadRetryAfterTheEndTest, NoDownloadIsTriedAgainOrStartedOnceTheLastGameHasEnded)
 {
-	Service.ServeFile(Flaky, GetParam().bAnswersAfterTheEnd ? Late(FFakeAdService::Status(503))
-															 : FFakeAdService::Status(503));
+	Service.ServeFile(Flaky,
+					  GetParam().bAnswersAfterTheEnd ? Late(FFakeAdService::Status(503)) : FFakeAdService::Status(503));
 	const FString Url = ToF(Service.GetFileUrl(Flaky));
 	int32 Answers = 0;
 	StartQuietGame();
@@ -284,7 +285,8 @@ protected:
 	void NoteRequestsMade()
 	{
 		FHttpManagerRequestAddedDelegate Delegate;
-		Delegate.BindLambda([this](const FHttpRequestRef& Request) { RequestsMade.push_back(ToStd(Request->GetURL())); });
+		Delegate.BindLambda([this](const FHttpRequestRef& Request)
+							{ RequestsMade.push_back(ToStd(Request->GetURL())); });
 		FHttpModule::Get().GetHttpManager().SetRequestAddedDelegate(Delegate);
 	}
 
