@@ -60,7 +60,9 @@ public:
 	/**
 	 * Logs the user in; once the service accepts the login, the user becomes the current one and, with
 	 * bRememberUser, is remembered for the next start, the password sealed. Only the answer to the latest call
-	 * counts; an answer without a token is a failure. An empty e-mail or password is refused with an error.
+	 * counts; an answer without a token is a failure. An empty e-mail or password is refused with an error. A login
+	 * accepted while another player is logged in first reports the buffer under the leaving player's token, as
+	 * LogOut does.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void Login(const FString& Email, const FString& Password, const FString& Username, bool bRememberUser);

@@ -25,6 +25,11 @@ struct FGame
 	bool bCrashes = false;
 	/** View ids whose records must be on disk once the game has ended. */
 	std::vector<std::string> KeptAfter;
+	/**
+	 * View ids whose records must be on their way under Player's token when NextPlayer's login is broadcast, in a
+	 * report the service takes.
+	 */
+	std::vector<std::string> ReportedBeforeNextLogin;
 };
 
 struct FSessionEndCase
@@ -67,41 +72,46 @@ FTrackAdEngagementInput AdRecord(const std::string& ViewId)
 FGame Quiet(int32 Clients = 1)
 {
 	return FGame{.Clients = Clients, .Records = {}, .Failing = {}, .Player = {}, .NextPlayer = {}, .bCrashes = false,
-				 .KeptAfter = {}};
+				 .KeptAfter = {}, .ReportedBeforeNextLogin = {}};
 }
 
 const FSessionEndCase SessionEndCases[] = {
 	{"FinalReportAnsweredIsNeverSentAgain",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {}, .Player = {}, .NextPlayer = {}, .bCrashes = false,
-	   .KeptAfter = {}},
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}},
 	  Quiet(), Quiet()}},
 	{"FinalReportFailedGoesOutOnceMore",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-1"}},
+	   .bCrashes = false, .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  Quiet(), Quiet()}},
 	{"KeptRecordsOfOnePlayerNeverGoOutUnderTheNext",
 	 {{.Clients = 1, .Records = {"view-a"}, .Failing = {"view-a"}, .Player = "token-a", .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-a"}},
+	   .bCrashes = false, .KeptAfter = {"view-a"}, .ReportedBeforeNextLogin = {}},
 	  {.Clients = 1, .Records = {}, .Failing = {}, .Player = "token-b", .NextPlayer = {}, .bCrashes = false,
-	   .KeptAfter = {}}}},
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}}}},
 	{"APlayerReplacedMidGameTakesItsRecordsAlong",
 	 {{.Clients = 1, .Records = {"view-a"}, .Failing = {"view-a"}, .Player = "token-a", .NextPlayer = "token-b",
-	   .bCrashes = false, .KeptAfter = {"view-a"}},
+	   .bCrashes = false, .KeptAfter = {"view-a"}, .ReportedBeforeNextLogin = {}},
 	  {.Clients = 1, .Records = {}, .Failing = {}, .Player = "token-b", .NextPlayer = {}, .bCrashes = false,
-	   .KeptAfter = {}}}},
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}}}},
+	{"APlayerReplacedMidGameReportsItsRecordsUnderItsOwnTokenFirst",
+	 {{.Clients = 1, .Records = {"view-a"}, .Failing = {}, .Player = "token-a", .NextPlayer = "token-b",
+	   .bCrashes = false, .KeptAfter = {}, .ReportedBeforeNextLogin = {"view-a"}},
+	  {.Clients = 1, .Records = {}, .Failing = {}, .Player = "token-b", .NextPlayer = {}, .bCrashes = false,
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}}}},
 	{"TwoInstancesInOneProcessOneReportFailing",
 	 {{.Clients = 2, .Records = {"view-1", "view-2"}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-1"}},
+	   .bCrashes = false, .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  Quiet(2), Quiet()}},
 	{"TwoInstancesBothFailingEachRecordIsTakenByOneLaterInstance",
 	 {{.Clients = 2, .Records = {"view-1", "view-2"}, .Failing = {"view-1", "view-2"}, .Player = {},
-	   .NextPlayer = {}, .bCrashes = false, .KeptAfter = {"view-1", "view-2"}},
+	   .NextPlayer = {}, .bCrashes = false, .KeptAfter = {"view-1", "view-2"}, .ReportedBeforeNextLogin = {}},
 	  Quiet(2), Quiet()}},
 	{"ACrashOfTheNextGameLosesNothing",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-1"}},
+	   .bCrashes = false, .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  {.Clients = 1, .Records = {}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {}, .bCrashes = true,
-	   .KeptAfter = {"view-1"}},
+	   .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  Quiet()}},
 };
 
@@ -184,9 +194,22 @@ protected:
 				SubsystemOf(static_cast<int32>(Client))->AddAdEngagementInput(AdRecord(Game.Records[Client]));
 			}
 		}
+		std::vector<std::string> ReportedBeforeTheLogin;
 		if (!Game.NextPlayer.empty())
 		{
+			// A report's records are logged one by one as it starts.
+			ListenToLogins()->DuringCall = [&Game, &Log, &ReportedBeforeTheLogin]
+			{
+				for (const std::string& ViewId : Game.ReportedBeforeNextLogin)
+				{
+					if (CountLines(Log, ELogVerbosity::Warning, *ToF("BatchTrackAdEngagement: " + ViewId)) == 1)
+					{
+						ReportedBeforeTheLogin.push_back(ViewId);
+					}
+				}
+			};
 			LogIn(Game.NextPlayer);
+			Listeners.back()->DuringCall = nullptr;
 			TickAWhile(0.3);
 		}
 
@@ -210,6 +233,19 @@ protected:
 		for (const std::string& ViewId : Game.KeptAfter)
 		{
 			EXPECT_TRUE(IsKept(ViewId)) << ViewId << " is on disk after game " << Number;
+		}
+		EXPECT_EQ(ReportedBeforeTheLogin, Game.ReportedBeforeNextLogin)
+			<< "on their way as the next login is broadcast";
+		for (const std::string& ViewId : Game.ReportedBeforeNextLogin)
+		{
+			EXPECT_TRUE(std::any_of(Reports.begin(), Reports.end(),
+									[&](const FSentReport& Report)
+									{
+										return Report.Game == Number && Report.Token == Game.Player &&
+											   Report.bAnswered &&
+											   Report.Body.find("\"" + ViewId + "\"") != std::string::npos;
+									}))
+				<< ViewId << " taken by the service under " << Game.Player << " in game " << Number;
 		}
 	}
 
