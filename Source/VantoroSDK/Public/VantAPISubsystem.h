@@ -60,7 +60,9 @@ public:
 	/**
 	 * Logs the user in; once the service accepts the login, the user becomes the current one and, with
 	 * bRememberUser, is remembered for the next start, the password sealed. Only the answer to the latest call
-	 * counts; an answer without a token is a failure. An empty e-mail or password is refused with an error.
+	 * counts; an answer without a token is a failure. An empty e-mail or password is refused with an error. A login
+	 * accepted while another player is logged in first reports the buffer under the leaving player's token, as
+	 * LogOut does.
 	 */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void Login(const FString& Email, const FString& Password, const FString& Username, bool bRememberUser);
@@ -91,6 +93,12 @@ public:
 	/** Kept for Blueprints that call it; it loads nothing. */
 	UFUNCTION(BlueprintCallable, Category = "VantAPI")
 	void LoadTextureFromURL(const FString& URL);
+
+	/**
+	 * Whether requests may still be made: the client exists and the game instance has not ended. Actors check it
+	 * before they ask the client themselves.
+	 */
+	bool IsRunning() const;
 
 	/** The client; null before Initialize. */
 	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> GetApiClient() const;
@@ -229,8 +237,6 @@ private:
 	void SendRecords(bool bKeptByEarlierGames);
 	/** This subsystem while it runs; null once it has ended or is gone, so that late answers start nothing. */
 	static UVantAPISubsystem* Running(const TWeakObjectPtr<UVantAPISubsystem>& Subsystem);
-	/** Whether requests may still be made: the client exists and the game instance has not ended. */
-	bool IsRunning() const;
 
 	FString APIKey;
 	FString PrivateKey;

@@ -1,3 +1,4 @@
+#include "DecodeProbeTypes.h"
 #include "TransportTestSupport.h"
 
 #include <algorithm>
@@ -285,6 +286,88 @@ TEST_P(GraphQLDecodeBudgetTest, AnAnswerOverTheBudgetFailsOnceBeforeItIsDecoded)
 
 INSTANTIATE_TEST_SUITE_P(AroundTheBudget, GraphQLDecodeBudgetTest, testing::ValuesIn(DecodeBudgetCases),
 						 [](const testing::TestParamInfo<FDecodeBudgetCase>& Info)
+						 { return std::string(Info.param.Name); });
+
+/**
+ * An answer of empty probe records and then texts, decoded within a budget that holds the records and BeyondRecords
+ * bytes more.
+ */
+struct FPartialFillCase
+{
+	const char* Name;
+	int64 BeyondRecords;
+	bool bDecoded;
+};
+
+const FPartialFillCase PartialFillCases[] = {
+	{"WithinTheBudget", 1024 * 1024, true},
+	{"OverTheBudgetOnceTheRecordsAreFilled", 0, false},
+};
+
+void PrintTo(const FPartialFillCase& Case, std::ostream* Stream)
+{
+	*Stream << Case.Name;
+}
+
+class GraphQLPartialFillTest : public FTransportTest, public testing::WithParamInterface<FPartialFillCase>
+{
+};
+
+TEST_P(GraphQLPartialFillTest, OnlyTheStructureHandedToTheCallbackIsAliveWhileItRuns)
+{
+	constexpr int32 Records = 10;
+	constexpr int32 Texts = 1000;
+	const int64 Budget = Records * static_cast<int64>(sizeof(FDecodeProbeRecord)) + GetParam().BeyondRecords;
+	const FProjectScope Project("[VantoroSDK]\nMaxGraphQLResponseDecodeSize=" + std::to_string(Budget) + "\n");
+	std::string Body = "{\"data\": {\"Records\": [{}";
+	for (int32 Record = 1; Record < Records; ++Record)
+	{
+		Body += ",{}";
+	}
+	Body += "], \"Texts\": [\"text\"";
+	for (int32 Text = 1; Text < Texts; ++Text)
+	{
+		Body += ",\"text\"";
+	}
+	Service.ScriptAnswer("Probe", Body + "]}}");
+
+	struct FSeen
+	{
+		int32 Calls = 0;
+		bool bSuccess = false;
+		int32 Handed = -1;
+		int32 Alive = -1;
+	};
+	const TSharedRef<FSeen> Seen = MakeShared<FSeen>();
+	FOutputDeviceCapture Log;
+	const int32 AliveBefore = FDecodeProbeRecord::Alive();
+	Client.SendGraphQLRequest<FDecodeProbeAnswer>(
+		TEXT("query Probe { Probe }"), FGraphQLVariables(), TEXT("Probe"), FString(),
+		TFunction<void(const FDecodeProbeAnswer&, bool)>(
+			[Seen, AliveBefore](const FDecodeProbeAnswer& Answer, bool bSuccess)
+			{
+				++Seen->Calls;
+				Seen->bSuccess = bSuccess;
+				Seen->Handed = Answer.Records.Num();
+				Seen->Alive = FDecodeProbeRecord::Alive() - AliveBefore;
+			}));
+	ASSERT_TRUE(Host.TickUntil([&Seen] { return Seen->Calls > 0; }, 30.0));
+	Host.TickFrames(3);
+
+	EXPECT_EQ(Seen->Calls, 1);
+	EXPECT_EQ(Seen->bSuccess, GetParam().bDecoded);
+	EXPECT_EQ(Seen->Handed, GetParam().bDecoded ? Records : 0);
+	EXPECT_EQ(Seen->Alive, Seen->Handed) << "records alive while the callback runs";
+	const TArray<FString> Errors = ErrorsIn(Log);
+	ASSERT_EQ(Errors.Num(), GetParam().bDecoded ? 0 : 1);
+	if (!GetParam().bDecoded)
+	{
+		EXPECT_TRUE(Errors[0].Contains(TEXT("more than MaxGraphQLResponseDecodeSize"))) << ToStd(Errors[0]);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheBudget, GraphQLPartialFillTest, testing::ValuesIn(PartialFillCases),
+						 [](const testing::TestParamInfo<FPartialFillCase>& Info)
 						 { return std::string(Info.param.Name); });
 
 TEST_F(HostileServiceTest, ADefaultBudgetRefusesAnAnswerOfManyEmptyRecords)

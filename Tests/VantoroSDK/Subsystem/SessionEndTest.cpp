@@ -25,6 +25,11 @@ struct FGame
 	bool bCrashes = false;
 	/** View ids whose records must be on disk once the game has ended. */
 	std::vector<std::string> KeptAfter;
+	/**
+	 * View ids whose records must be on their way under Player's token when NextPlayer's login is broadcast, in a
+	 * report the service takes.
+	 */
+	std::vector<std::string> ReportedBeforeNextLogin;
 };
 
 struct FSessionEndCase
@@ -67,7 +72,7 @@ FTrackAdEngagementInput AdRecord(const std::string& ViewId)
 FGame Quiet(int32 Clients = 1)
 {
 	return FGame{.Clients = Clients, .Records = {}, .Failing = {}, .Player = {}, .NextPlayer = {}, .bCrashes = false,
-				 .KeptAfter = {}};
+				 .KeptAfter = {}, .ReportedBeforeNextLogin = {}};
 }
 
 /** Games each gathering one record while the service refuses every report, then one in which it takes them all. */
@@ -79,7 +84,7 @@ std::vector<FGame> RefusedGamesThenOneAnswered(int32 Refused)
 	{
 		Gathered.push_back("view-" + std::to_string(Number));
 		Games.push_back({.Clients = 1, .Records = {Gathered.back()}, .Failing = Gathered, .Player = {}, .NextPlayer = {},
-						 .bCrashes = false, .KeptAfter = Gathered});
+						 .bCrashes = false, .KeptAfter = Gathered, .ReportedBeforeNextLogin = {}});
 	}
 	Games.push_back(Quiet());
 	return Games;
@@ -88,35 +93,40 @@ std::vector<FGame> RefusedGamesThenOneAnswered(int32 Refused)
 const FSessionEndCase SessionEndCases[] = {
 	{"FinalReportAnsweredIsNeverSentAgain",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {}, .Player = {}, .NextPlayer = {}, .bCrashes = false,
-	   .KeptAfter = {}},
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}},
 	  Quiet(), Quiet()}},
 	{"FinalReportFailedGoesOutOnceMore",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-1"}},
+	   .bCrashes = false, .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  Quiet(), Quiet()}},
 	{"KeptRecordsOfOnePlayerNeverGoOutUnderTheNext",
 	 {{.Clients = 1, .Records = {"view-a"}, .Failing = {"view-a"}, .Player = "token-a", .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-a"}},
+	   .bCrashes = false, .KeptAfter = {"view-a"}, .ReportedBeforeNextLogin = {}},
 	  {.Clients = 1, .Records = {}, .Failing = {}, .Player = "token-b", .NextPlayer = {}, .bCrashes = false,
-	   .KeptAfter = {}}}},
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}}}},
 	{"APlayerReplacedMidGameTakesItsRecordsAlong",
 	 {{.Clients = 1, .Records = {"view-a"}, .Failing = {"view-a"}, .Player = "token-a", .NextPlayer = "token-b",
-	   .bCrashes = false, .KeptAfter = {"view-a"}},
+	   .bCrashes = false, .KeptAfter = {"view-a"}, .ReportedBeforeNextLogin = {}},
 	  {.Clients = 1, .Records = {}, .Failing = {}, .Player = "token-b", .NextPlayer = {}, .bCrashes = false,
-	   .KeptAfter = {}}}},
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}}}},
+	{"APlayerReplacedMidGameReportsItsRecordsUnderItsOwnTokenFirst",
+	 {{.Clients = 1, .Records = {"view-a"}, .Failing = {}, .Player = "token-a", .NextPlayer = "token-b",
+	   .bCrashes = false, .KeptAfter = {}, .ReportedBeforeNextLogin = {"view-a"}},
+	  {.Clients = 1, .Records = {}, .Failing = {}, .Player = "token-b", .NextPlayer = {}, .bCrashes = false,
+	   .KeptAfter = {}, .ReportedBeforeNextLogin = {}}}},
 	{"TwoInstancesInOneProcessOneReportFailing",
 	 {{.Clients = 2, .Records = {"view-1", "view-2"}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-1"}},
+	   .bCrashes = false, .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  Quiet(2), Quiet()}},
 	{"TwoInstancesBothFailingEachRecordIsTakenByOneLaterInstance",
 	 {{.Clients = 2, .Records = {"view-1", "view-2"}, .Failing = {"view-1", "view-2"}, .Player = {},
-	   .NextPlayer = {}, .bCrashes = false, .KeptAfter = {"view-1", "view-2"}},
+	   .NextPlayer = {}, .bCrashes = false, .KeptAfter = {"view-1", "view-2"}, .ReportedBeforeNextLogin = {}},
 	  Quiet(2), Quiet()}},
 	{"ACrashOfTheNextGameLosesNothing",
 	 {{.Clients = 1, .Records = {"view-1"}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {},
-	   .bCrashes = false, .KeptAfter = {"view-1"}},
+	   .bCrashes = false, .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  {.Clients = 1, .Records = {}, .Failing = {"view-1"}, .Player = {}, .NextPlayer = {}, .bCrashes = true,
-	   .KeptAfter = {"view-1"}},
+	   .KeptAfter = {"view-1"}, .ReportedBeforeNextLogin = {}},
 	  Quiet()}},
 	{"EightRefusedGamesKeepTwoFilesAtMostAndTheNinthDeliversAll", RefusedGamesThenOneAnswered(8)},
 };
@@ -215,9 +225,22 @@ protected:
 				SubsystemOf(static_cast<int32>(Client))->AddAdEngagementInput(AdRecord(Game.Records[Client]));
 			}
 		}
+		std::vector<std::string> ReportedBeforeTheLogin;
 		if (!Game.NextPlayer.empty())
 		{
+			// A report's records are logged one by one as it starts.
+			ListenToLogins()->DuringCall = [&Game, &Log, &ReportedBeforeTheLogin]
+			{
+				for (const std::string& ViewId : Game.ReportedBeforeNextLogin)
+				{
+					if (CountLines(Log, ELogVerbosity::Warning, *ToF("BatchTrackAdEngagement: " + ViewId)) == 1)
+					{
+						ReportedBeforeTheLogin.push_back(ViewId);
+					}
+				}
+			};
 			LogIn(Game.NextPlayer);
+			Listeners.back()->DuringCall = nullptr;
 			TickAWhile(0.3);
 		}
 
@@ -244,6 +267,19 @@ protected:
 		}
 		// Its own records and those it took over: kept files never pile up.
 		EXPECT_LE(KeptFileCount(), static_cast<size_t>(2 * Game.Clients)) << "after game " << Number;
+		EXPECT_EQ(ReportedBeforeTheLogin, Game.ReportedBeforeNextLogin)
+			<< "on their way as the next login is broadcast";
+		for (const std::string& ViewId : Game.ReportedBeforeNextLogin)
+		{
+			EXPECT_TRUE(std::any_of(Reports.begin(), Reports.end(),
+									[&](const FSentReport& Report)
+									{
+										return Report.Game == Number && Report.Token == Game.Player &&
+											   Report.bAnswered &&
+											   Report.Body.find("\"" + ViewId + "\"") != std::string::npos;
+									}))
+				<< ViewId << " taken by the service under " << Game.Player << " in game " << Number;
+		}
 	}
 
 	void LogIn(const std::string& Token)

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "API/Data/UserAPIDataStructs.h"
+#include "Templates/Function.h"
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 #include "VantAPISubsystem.h"
@@ -22,7 +23,14 @@ public:
 		LastToken = ResponseData.LoginUser.jwt;
 		const UVantAPISubsystem* Subsystem = Observed.Get();
 		bLoggedInDuringCall = Subsystem != nullptr && const_cast<UVantAPISubsystem*>(Subsystem)->IsLoggedIn();
+		if (DuringCall)
+		{
+			DuringCall();
+		}
 	}
+
+	/** Runs in each call, when set, to see what listeners see while the answer is broadcast. */
+	TFunction<void()> DuringCall;
 
 	TWeakObjectPtr<UVantAPISubsystem> Observed;
 	int32 Calls = 0;

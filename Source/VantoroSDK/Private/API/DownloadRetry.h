@@ -22,7 +22,10 @@ constexpr int32 MaxAttempts = 5;
 /** A completed request's outcome: a 2xx answer with a body succeeded (its size read from the body itself). */
 EOutcome Classify(const FHttpResponsePtr& Response, bool bWasSuccessful);
 
-/** Counts the calls of CancelAll: a download keeps the round it started in. */
+/**
+ * Counts the calls of CancelAll: a download keeps the round it started in, or the newer round of a request that
+ * joins it.
+ */
 uint64 CurrentRound();
 
 /**

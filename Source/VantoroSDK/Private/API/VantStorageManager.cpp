@@ -261,6 +261,12 @@ void VantStorageManager::DownloadOrLoadFile(const FString& URL, TFunction<void(c
 	if (TArray<TFunction<void(const FString&, bool)>>* Pending = DownloadRequests.Find(FileName))
 	{
 		Pending->Add(MoveTemp(Callback));
+		// Joined from a newer round, the download is that round's: its attempt on the way counts as the first.
+		FDownloadAttempts* Attempts = DownloadAttempts.Find(FileName);
+		if (Attempts != nullptr && Attempts->Round != VantDownloadRetry::CurrentRound())
+		{
+			*Attempts = FDownloadAttempts{1, VantDownloadRetry::CurrentRound()};
+		}
 		return;
 	}
 
@@ -354,17 +360,20 @@ void VantStorageManager::DownloadOrLoadModel(const FString& ModelURL, const FStr
 
 	const FString RequestId = FGuid::NewGuid().ToString(EGuidFormats::Digits);
 	ModelDownloadRequests.Add(RequestId, MoveTemp(Callback));
+	const uint64 Round = VantDownloadRetry::CurrentRound();
 
 	DownloadOrLoadFile(
 		ModelURL,
-		[RequestId, TextureURL](const FString& DownloadedModelPath, bool bModelSucceeded)
+		[RequestId, TextureURL, Round](const FString& DownloadedModelPath, bool bModelSucceeded)
 		{
-			if (!bModelSucceeded)
+			// A model that arrives once the round it was asked in has ended starts no texture download: no game is
+			// left to want it, and the texture's retries would count as the next round's.
+			if (!bModelSucceeded || Round != VantDownloadRetry::CurrentRound())
 			{
 				TFunction<void(const FString&, const FString&, bool)> ModelCallback;
 				if (ModelDownloadRequests.RemoveAndCopyValue(RequestId, ModelCallback))
 				{
-					ModelCallback(FString(), FString(), false);
+					ModelCallback(bModelSucceeded ? DownloadedModelPath : FString(), FString(), false);
 				}
 				else
 				{

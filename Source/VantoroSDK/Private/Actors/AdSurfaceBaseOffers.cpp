@@ -6,10 +6,14 @@
 
 namespace
 {
-TSharedPtr<GameAPI, ESPMode::ThreadSafe> GameAPIOf(UVantAPISubsystem* Subsystem)
+/** The service operations of a subsystem that may still make requests; null once its game instance has ended. */
+TSharedPtr<GameAPI, ESPMode::ThreadSafe> GameAPIOf(const UVantAPISubsystem* Subsystem)
 {
-	TSharedPtr<VantAPIClient, ESPMode::ThreadSafe> Client = Subsystem ? Subsystem->GetApiClient() : nullptr;
-	return Client.IsValid() ? Client->GetGameAPI() : nullptr;
+	if (Subsystem == nullptr || !Subsystem->IsRunning())
+	{
+		return nullptr;
+	}
+	return Subsystem->GetApiClient()->GetGameAPI();
 }
 } // namespace
 

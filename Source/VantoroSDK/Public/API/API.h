@@ -77,7 +77,8 @@ public:
 
 	/**
 	 * Checks the HTTP outcome, parses the body and decodes "data" into a T by name; calls Callback once. A body
-	 * longer than MaxGraphQLResponseBodySize ([VantoroSDK] in the game config, 16 MiB by default) fails unread.
+	 * longer than MaxGraphQLResponseBodySize ([VantoroSDK] in the game config, 16 MiB by default) fails unread. A
+	 * failure hands Callback a default T, the partly filled one freed first.
 	 */
 	template <typename T>
 	static void HandleGraphQLResponse(FHttpRequestPtr Request, FHttpResponsePtr Response, bool bSucceeded,
@@ -95,13 +96,16 @@ public:
 									  const FString& SelectedRootField, const TFunction<void(const T&, bool)>& Callback)
 	{
 		(void)Request;
-		T Decoded;
-		if (!ReadAnswer(Response, bSucceeded, T::StaticStruct(), &Decoded, SelectedRootField))
 		{
-			Callback(T(), false);
-			return;
+			T Decoded;
+			if (ReadAnswer(Response, bSucceeded, T::StaticStruct(), &Decoded, SelectedRootField))
+			{
+				Callback(Decoded, true);
+				return;
+			}
 		}
-		Callback(Decoded, true);
+		// A decode over its budget may have filled up to the budget: that memory is not held while the callback runs.
+		Callback(T(), false);
 	}
 
 private:

@@ -19,7 +19,11 @@ public:
 	/** Answers at once from the cache, or downloads the file and answers when it is saved; always exactly once. */
 	static void DownloadOrLoadFile(const FString& URL, TFunction<void(const FString&, bool)> Callback);
 
-	/** Makes sure the model and then the texture are cached and answers once with both paths. */
+	/**
+	 * Makes sure the model and then the texture are cached and answers once with both paths. A model that arrives
+	 * once the last game instance has ended (a new download round) is answered as a failure, with its path alone,
+	 * and the texture is not asked for.
+	 */
 	static void DownloadOrLoadModel(const FString& ModelURL, const FString& TextureURL,
 									TFunction<void(const FString&, const FString&, bool)> Callback);
 
