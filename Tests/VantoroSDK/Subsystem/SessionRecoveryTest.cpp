@@ -312,6 +312,13 @@ const FCase Cases[] = {
 		 Put(Folder, Ended + ".json." + Guid + ".replaced", Records("view-old"));
 	 },
 	 {"view-new"}, {"view-unfinished", "view-old"}, {}},
+	{"AFileWhoseTextIsNoRecordsFallsBackOnTheCopySetAsideBesideIt",
+	 [](const fs::path& Folder)
+	 {
+		 Put(Folder, Ended + ".json", "\x01\x02");
+		 Put(Folder, Ended + ".json." + Guid + ".replaced", Records("view-old"));
+	 },
+	 {"view-old"}, {}, {".json.unreadable"}},
 	{"FilesOfEndedOwnersAreMergedIntoOneThatWaitsForALaterGame",
 	 [](const fs::path& Folder)
 	 {

@@ -171,7 +171,10 @@ TArray<FEndedFile> FilesOfEndedOwners(const FString& Owner, const TArray<FString
 	{
 		File.Leftovers.Sort(
 			[](const FString& A, const FString& B)
-			{ return A.EndsWith(VantOwnerOnlyFile::TemporarySuffix()) && !B.EndsWith(VantOwnerOnlyFile::TemporarySuffix()); });
+			{
+				const TCHAR* const Temporary = VantOwnerOnlyFile::TemporarySuffix();
+				return A.EndsWith(Temporary, ESearchCase::CaseSensitive) && !B.EndsWith(Temporary, ESearchCase::CaseSensitive);
+			});
 	}
 	return Files;
 }
@@ -341,20 +344,15 @@ VantKeptEngagementFiles::FTakenOver VantKeptEngagementFiles::TakeOverEnded(const
 	for (const FEndedFile& File : FilesOfEndedOwners(Owner, Entries.Names))
 	{
 		const auto PathOf = [&Directory](const FString& Name) { return FPaths::Combine(Directory, Name); };
-		if (File.bPresent)
+		// The file itself is whole, as a replace moves only a whole file in. Each version of a kept file holds no
+		// record the one before did not, so what a replace left beside it adds nothing to it; without the file (or
+		// with one that holds no records), the first whole one of those holds the records.
+		const ETake FileTaken = File.bPresent ? TakeOver.Take(PathOf(File.Name)) : ETake::NotRecords;
+		if (FileTaken == ETake::Left)
 		{
-			// The file itself is whole, as a replace moves only a whole file in. Each version of a kept file holds no
-			// record the one before did not, so what a replace left beside it adds nothing.
-			if (TakeOver.Take(PathOf(File.Name)) == ETake::Taken)
-			{
-				for (const FString& Leftover : File.Leftovers)
-				{
-					TakeOver.Supersede(PathOf(Leftover));
-				}
-			}
 			continue;
 		}
-		bool bTaken = false;
+		bool bTaken = FileTaken == ETake::Taken;
 		for (const FString& Leftover : File.Leftovers)
 		{
 			if (bTaken)
