@@ -1,12 +1,11 @@
 // The text of kept engagement files: what is read, what is refused, and that a record's counted size is exactly what
 // it takes in the file, which is what keeps every file within the limit that the next game checks.
 
+#include "BytesFileHandle.h"
 #include "Engagement/VantKeptEngagementJson.h"
-#include "GenericPlatform/GenericPlatformFile.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -19,37 +18,9 @@ TArray<uint8> Bytes(const std::string& Text)
 	return Result;
 }
 
-/** A file of the given bytes whose reads fail from FailingAt on, as a disk or a scanner may make them. */
-class FBytesHandle final : public IFileHandle
-{
-public:
-	explicit FBytesHandle(TArray<uint8> InBytes, int64 InFailingAt = -1)
-		: Bytes(MoveTemp(InBytes)), FailingAt(InFailingAt)
-	{
-	}
-
-	bool Read(uint8* Destination, int64 BytesToRead) override
-	{
-		if (Position + BytesToRead > Bytes.Num() || (FailingAt >= 0 && Position + BytesToRead > FailingAt))
-		{
-			return false;
-		}
-		std::memcpy(Destination, Bytes.GetData() + Position, static_cast<size_t>(BytesToRead));
-		Position += BytesToRead;
-		return true;
-	}
-
-	int64 Size() override { return Bytes.Num(); }
-
-private:
-	TArray<uint8> Bytes;
-	int64 FailingAt;
-	int64 Position = 0;
-};
-
 VantKeptEngagementJson::ERead ReadFile(TArray<uint8> File, FTrackEngagementBatchInput& Records, int64 FailingAt = -1)
 {
-	FBytesHandle Handle(MoveTemp(File), FailingAt);
+	FBytesFileHandle Handle(MoveTemp(File), FailingAt);
 	return VantKeptEngagementJson::Read(Handle, Records);
 }
 
@@ -104,7 +75,10 @@ const FReadCase ReadCases[] = {
 	{"TimeIsNoNumber", R"({"adEngagements": [{"viewId": "v", "data": [{"timeInMilliseconds": "5"}]}]})", false},
 	{"TimeOutOfRange", R"({"adEngagements": [{"viewId": "v", "data": [{"timeInMilliseconds": 3000000000}]}]})", false},
 	{"NullRecord", R"({"adEngagements": [null]})", false},
-	{"DeepBracketsTakeNoStack", std::string(100000, '[') + std::string(100000, ']'), false},
+	{"AnUnknownValueNestedAsDeepAsTheEngineReads",
+	 R"({"x": )" + std::string(512, '[') + std::string(512, ']') + R"(, "adEngagements": [{"viewId": "v"}]})", true, 1},
+	{"AnUnknownValueNestedDeeperIsRefusedBeforeItTakesTheStack",
+	 R"({"x": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}", false},
 };
 
 class KeptEngagementJsonReadTest : public testing::TestWithParam<FReadCase>

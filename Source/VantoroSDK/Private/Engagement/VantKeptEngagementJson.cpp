@@ -279,8 +279,8 @@ public:
 		{
 			return false;
 		}
-		const FUTF8ToTCHAR Converted(Text, static_cast<int32>(Length));
-		*Target = FString(Converted.Length(), Converted.Get());
+		// Up to a "\u0000", as every engine call that takes the text would read it.
+		*Target = FString(FUTF8ToTCHAR(Text, static_cast<int32>(Length)).Get());
 		Member = EMember::None;
 		return true;
 	}
@@ -327,10 +327,12 @@ private:
 
 	bool Skipping() const { return SkipDepth != 0; }
 
+	/** The reader descends once per level: a value nested deeper than the engine's serializer reads is refused. */
 	bool OpenSkipped()
 	{
+		constexpr int32 MaxNestingDepth = 512;
 		SkipDepth = SkipDepth < 0 ? 1 : SkipDepth + 1;
-		return true;
+		return SkipDepth <= MaxNestingDepth;
 	}
 
 	/** A scalar passed over: the whole value when it stands for an unknown member. */
@@ -452,8 +454,8 @@ VantKeptEngagementJson::ERead VantKeptEngagementJson::Read(IFileHandle& File, FT
 	FKeptRecordsHandler Handler(OutRecords);
 	FFileStream Stream(File);
 	rapidjson::Reader Reader;
-	// Iterative parsing: a file of deep brackets takes no stack. The reader refuses anything after the object.
-	const bool bParsed = Reader.Parse<rapidjson::kParseIterativeFlag>(Stream, Handler) && Handler.IsComplete();
+	// The reader refuses anything after the object.
+	const bool bParsed = Reader.Parse(Stream, Handler) && Handler.IsComplete();
 	if (Stream.HasFailed() || !bParsed)
 	{
 		OutRecords = FTrackEngagementBatchInput();
