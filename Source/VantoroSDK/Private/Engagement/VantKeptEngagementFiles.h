@@ -28,7 +28,7 @@ FString TakenOverFilePath(const FString& Owner);
 /** What a game instance took over from ended ones. */
 struct FTakenOver
 {
-	/** Oldest file first. */
+	/** File by file, in the order they were taken. */
 	FTrackEngagementBatchInput Records;
 	/** The files the records came from, now Owner's; to be removed once the records are kept elsewhere. */
 	TArray<FString> Files;
