@@ -251,6 +251,7 @@ TEST_P(ModuleShutdownTest, TheRetriesAreDroppedAndAFreshRequestForTheFileGetsIt)
 INSTANTIATE_TEST_SUITE_P(Downloads, ModuleShutdownTest, ::testing::ValuesIn(ModuleShutdownCases),
 						 [](const ::testing::TestParamInfo<FModuleShutdownCase>& Info)
 						 { return std::string(Info.param.Name); });
+
 struct FBannerAfterTheEndCase
 {
 	const char* Name;

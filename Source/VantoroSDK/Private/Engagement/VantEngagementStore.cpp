@@ -199,7 +199,7 @@ bool FVantEngagementStore::StartKeptReport(FMergeAdRecords Merge, FTrackEngageme
 	return true;
 }
 
-bool FVantEngagementStore::FRecordList::Settle(const TArray<uint64>& AdIds, const TArray<uint64>& BOIds,
+void FVantEngagementStore::FRecordList::Settle(const TArray<uint64>& AdIds, const TArray<uint64>& BOIds,
 											   bool bDelivered)
 {
 	bool bFound = false;
@@ -223,8 +223,8 @@ bool FVantEngagementStore::FRecordList::Settle(const TArray<uint64>& AdIds, cons
 	};
 	SettleIn(Records.adEngagements, AdStates, AdIds);
 	SettleIn(Records.brandedObjectEngagements, BOStates, BOIds);
+	// Delivered records leave the file out of date; records that failed stay in it as they were.
 	bOnDisk &= !(bFound && bDelivered);
-	return bFound;
 }
 
 int32 FVantEngagementStore::FRecordList::DropOldest(int64 MaxBytes)

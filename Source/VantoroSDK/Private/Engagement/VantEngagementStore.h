@@ -88,8 +88,8 @@ private:
 		bool bOnDisk = true;
 
 		bool IsEmpty() const { return AdStates.IsEmpty() && BOStates.IsEmpty(); }
-		/** Removes the records whose ids are given, or marks them no longer on their way; true when any was found. */
-		bool Settle(const TArray<uint64>& AdIds, const TArray<uint64>& BOIds, bool bDelivered);
+		/** Removes the records whose ids are given, or marks them no longer on their way. */
+		void Settle(const TArray<uint64>& AdIds, const TArray<uint64>& BOIds, bool bDelivered);
 		/** Drops the oldest records until Bytes is at most MaxBytes; returns how many. */
 		int32 DropOldest(int64 MaxBytes);
 	};

@@ -122,9 +122,9 @@ class FFileStream
 public:
 	using Ch = char;
 
-	explicit FFileStream(IFileHandle& InFile) : File(InFile), Remaining(FMath::Max<int64>(0, InFile.Size()))
+	explicit FFileStream(IFileHandle& InFile) : File(InFile), Remaining(InFile.Size())
 	{
-		bFailed = File.Size() < 0;
+		bFailed = Remaining < 0;
 		Fill();
 	}
 
@@ -158,7 +158,7 @@ public:
 private:
 	void Fill()
 	{
-		const int64 Chunk = FMath::Min<int64>(Remaining, sizeof(Buffer));
+		const int64 Chunk = FMath::Clamp<int64>(Remaining, 0, sizeof(Buffer));
 		if (Chunk == 0 || !File.Read(reinterpret_cast<uint8*>(Buffer), Chunk))
 		{
 			bFailed |= Chunk > 0;

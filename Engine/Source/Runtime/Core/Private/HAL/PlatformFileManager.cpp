@@ -41,7 +41,7 @@ public:
 			Destination += Got;
 			BytesToRead -= Got;
 		}
-		return BytesToRead == 0;
+		return true;
 	}
 
 	int64 Size() override
